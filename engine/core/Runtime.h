@@ -1,0 +1,268 @@
+// Runtime — owns one running game: scenes, objects, the frame loop, clocks, random source,
+// routines and the engine services (tweens, preferences, input, rendering, audio, ...).
+//
+// One frame (`Tick`) runs these phases in order:
+//   Input        platform events and touches (services)
+//   Time         the clocks advance
+//   Start        Start of components enabled since the last frame
+//   Update       per-frame calls
+//   Routines     routines waiting for the next frame, a time or a predicate
+//   Tweens       tweens and delayed calls (services)
+//   LateUpdate   late per-frame calls
+//   Render       the render list is built and drawn (services)
+//   EndOfFrame   routines waiting for the end of the frame
+//   Cleanup      deferred destruction, then a requested scene load
+// Pacing to the target frame rate is the caller's (the app's main loop).
+//
+// Structural changes requested during a phase are safe: destruction waits for Cleanup,
+// new components start in the next frame's Start phase, lists are iterated over their
+// length at the start of the phase. Everything runs on one thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Calendar.h"
+#include "engine/core/FrameClock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+enum class FramePhase { Input, Time, Start, Update, Routines, Tweens, LateUpdate, Render, EndOfFrame, Cleanup };
+
+/// A service that wants to run in frame phases or hear about scene changes.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void OnPhase(FramePhase /*phase*/) {}
+    /// Called just before the objects of the active scene are destroyed for a scene load.
+    virtual void OnSceneUnloading() {}
+};
+
+/// State of a background scene load.
+struct SceneLoadOperation {
+    std::string sceneName;
+    float progress = 0.0f;  ///< 0 to 0.9 while loading, 1 when done
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+class Runtime {
+public:
+    using SceneBuilder = std::function<void(Runtime&, Scene&)>;
+
+    explicit Runtime(std::uint64_t randomSeed = 0x5eed);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    // ---- frame loop ------------------------------------------------------------------
+    /// Runs one frame that lasted `realSeconds` of wall time.
+    void Tick(double realSeconds);
+    /// Runs `frames` frames of `frameSeconds` each.
+    void RunFrames(int frames, double frameSeconds);
+    bool InFrame() const { return inFrame_; }
+    FramePhase CurrentPhase() const { return phase_; }
+
+    FrameClock& Clock() { return clock_; }
+    const FrameClock& Clock() const { return clock_; }
+    Random& Rng() { return random_; }
+    const Calendar& GetCalendar() const { return *calendar_; }
+    /// Replaces the calendar (tests pass a ManualCalendar they keep a pointer to).
+    void SetCalendar(std::unique_ptr<Calendar> calendar);
+
+    // ---- objects -----------------------------------------------------------------------
+    /// A new active object at the root of the active scene, or as the last child of `parent`.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    /// A new dormant template object in the active scene's template store.
+    GameObject* CreateTemplate(std::string name, GameObject* parent = nullptr);
+    /// Deep copy of `original` and its subtree with all components, under `parent`.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    /// Destruction at the end of the frame (at once when called outside a frame).
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    /// Moves a root object to the store of objects that survive scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    /// First object active in the hierarchy with this name, in any loaded scene.
+    GameObject* Find(std::string_view name) const;
+    /// Object by path from a root ("Canvas/Header/Money"), inactive ones included.
+    GameObject* FindPath(std::string_view path) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const;
+    /// Calls `visit` for every object of the loaded scenes, depth first.
+    void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+
+    // ---- scenes ------------------------------------------------------------------------
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    /// Loads at the end of the current frame (at once when called outside a frame).
+    /// Unknown names are logged and ignored.
+    void LoadScene(std::string_view name);
+    /// Builds the scene over the following frames; it replaces the active one when done.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+    const std::string& ActiveSceneName() const;
+    Scene& ActiveScene() { return *activeScene_; }
+    Scene& PersistentScene() { return *persistentScene_; }
+
+    // ---- application events --------------------------------------------------------------
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+    bool QuitRequested() const { return quitRequested_; }
+    /// Asks the app's main loop to end after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+
+    // ---- services ------------------------------------------------------------------------
+    template <class T>
+    T& SetService(std::unique_ptr<T> service);
+    template <class T, class... Args>
+    T& EmplaceService(Args&&... args) {
+        return SetService<T>(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    template <class T>
+    T* GetService() const;
+
+    // ---- routines (used by Component) ----------------------------------------------------
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component& owner);
+    std::size_t RunningRoutineCount() const;
+    /// Starts a nested routine for `parent`; true when it already finished.
+    bool StartChildRoutine(Routine::promise_type& parent, Routine::Handle child);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    struct ServiceSlot {
+        std::shared_ptr<void> holder;
+        FrameSystem* system;
+    };
+    struct RoutineRecord {
+        Routine::Handle handle;
+        Component* owner;
+        RoutineId id;
+        RoutineId parent;
+        bool dead;
+        bool stopRequested;
+        bool running;
+    };
+
+    // lifecycle plumbing
+    void OnComponentAttached(Component& c);
+    void ActivateHierarchy(GameObject& o);
+    void RefreshActive(GameObject& o);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RegisterUpdates(Component& c);
+    void UnregisterUpdates(Component& c);
+    void DestroyNow(GameObject& o);
+    void DestroyComponentNow(Component& c);
+    void CallDestroyHooks(GameObject& o);
+    void DetachObject(GameObject& o);
+    GameObject* MakeObject(std::string name, GameObject* parent, Scene& scene);
+    void AttachToScene(std::shared_ptr<GameObject> object, GameObject* parent, Scene& scene);
+    GameObject* CloneTree(const GameObject& original, GameObject* parent, Scene& scene, CloneMap& map);
+
+    // frame phases
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void CompactList(std::vector<Component*>& list, bool late);
+    void StepRoutines(bool endOfFrame);
+    bool RoutineReady(const Routine::promise_type& p, bool endOfFrame) const;
+    void ResumeRoutine(std::size_t index);
+    void FinishRoutine(std::size_t index);
+    void StopRoutineAt(std::size_t index);
+    void CompactRoutines();
+    void RunCleanup();
+    void ApplySceneLoad(const std::string& name);
+    void AdvanceAsyncLoads();
+    void NotifySystems(FramePhase phase);
+    void ForEachListener(const std::function<void(Component&)>& call);
+
+    FrameClock clock_;
+    Random random_;
+    std::unique_ptr<Calendar> calendar_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::string pendingSceneLoad_;
+    std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
+    int building_ = 0;  // > 0: lifecycle hooks wait until the build or copy is complete
+
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateUpdateList_;
+    bool updateListDirty_ = false;
+    bool lateListDirty_ = false;
+    std::vector<std::weak_ptr<Component>> startQueue_;
+    std::vector<std::weak_ptr<GameObject>> pendingObjectDestroy_;
+    std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
+
+    std::vector<RoutineRecord> routines_;
+    RoutineId nextRoutineId_ = 0;
+    bool routinesDirty_ = false;
+
+    std::map<std::type_index, ServiceSlot> services_;
+    std::vector<FrameSystem*> systems_;
+
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    FramePhase phase_ = FramePhase::Cleanup;
+};
+
+template <class T>
+T& Runtime::SetService(std::unique_ptr<T> service) {
+    T& ref = *service;
+    FrameSystem* system = nullptr;
+    if constexpr (std::is_base_of_v<FrameSystem, T>) {
+        system = &ref;
+    }
+    auto it = services_.find(std::type_index(typeid(T)));
+    if (it != services_.end() && it->second.system != nullptr) {
+        std::erase(systems_, it->second.system);
+    }
+    services_[std::type_index(typeid(T))] = {std::shared_ptr<void>(std::move(service)), system};
+    if (system != nullptr) {
+        systems_.push_back(system);
+    }
+    return ref;
+}
+
+template <class T>
+T* Runtime::GetService() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.holder.get());
+}
+
+template <class T>
+std::vector<T*> Runtime::FindComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachObject([&](GameObject& o) {
+        if (!includeInactive && !o.ActiveInHierarchy()) {
+            return;
+        }
+        for (T* t : o.GetComponents<T>()) {
+            out.push_back(t);
+        }
+    });
+    return out;
+}
+
+template <class T>
+T* Runtime::FindComponent(bool includeInactive) const {
+    auto all = FindComponents<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace engine
