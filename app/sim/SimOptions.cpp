@@ -1,0 +1,125 @@
+#include "app/sim/SimOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+namespace sim {
+namespace {
+
+template <class T>
+bool ReadNumber(std::string_view text, T& out) {
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+std::string ParseValue(std::string_view name, std::string_view value, SimOptions& o) {
+    if (name == "--data-dir") {
+        if (value.empty()) {
+            return "--data-dir needs a directory";
+        }
+        o.dataDir = std::string(value);
+    } else if (name == "--seconds") {
+        double s = 0.0;
+        if (!ReadNumber(value, s) || !std::isfinite(s) || s < 0.0 || s > 1e9) {
+            return "--seconds needs a number of game seconds from 0 to 1e9, not '" +
+                   std::string(value) + "'";
+        }
+        o.seconds = s;
+    } else if (name == "--fps") {
+        int f = 0;
+        if (!ReadNumber(value, f) || f < 1 || f > 1000) {
+            return "--fps needs a whole number from 1 to 1000, not '" + std::string(value) + "'";
+        }
+        o.fps = f;
+    } else if (name == "--seed") {
+        std::uint64_t n = 0;
+        if (!ReadNumber(value, n)) {
+            return "--seed needs a whole number from 0 to 2^64-1, not '" + std::string(value) + "'";
+        }
+        o.seed = n;
+    } else if (name == "--bot") {
+        if (value == "none") {
+            o.bot = SimBotKind::None;
+        } else if (value == "greedy") {
+            o.bot = SimBotKind::Greedy;
+        } else {
+            return "--bot is none or greedy, not '" + std::string(value) + "'";
+        }
+    } else if (name == "--report") {
+        if (value.empty()) {
+            return "--report needs a file name";
+        }
+        o.reportPath = std::string(value);
+    }
+    return {};
+}
+
+bool TakesValue(std::string_view name) {
+    return name == "--data-dir" || name == "--seconds" || name == "--fps" || name == "--seed" ||
+           name == "--bot" || name == "--report";
+}
+
+}  // namespace
+
+SimOptionsParser::Result SimOptionsParser::Parse(const std::vector<std::string>& args) {
+    SimOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        if (name == "--state" && !inlineValue) {
+            o.printState = true;
+        } else if ((name == "--help" || name == "-h") && !inlineValue) {
+            o.help = true;
+        } else if (TakesValue(name)) {
+            std::string_view value;
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return {std::nullopt, std::string(name) + " needs a value"};
+            }
+            if (std::string error = ParseValue(name, value, o); !error.empty()) {
+                return {std::nullopt, error};
+            }
+        } else {
+            return {std::nullopt, "unknown argument '" + std::string(arg) + "'"};
+        }
+    }
+    return {o, {}};
+}
+
+SimOptionsParser::Result SimOptionsParser::Parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    return Parse(args);
+}
+
+std::string SimOptionsParser::Usage() {
+    return "usage: rushline-sim [options]\n"
+           "Plays the game scene headless for a span of game time, saving to the real store.\n"
+           "  --data-dir DIR      directory of the saved game (default: the game's data "
+           "directory)\n"
+           "  --seconds S         game seconds to play (default 60)\n"
+           "  --fps F             frames per second of game time, 1 to 1000 (default 60)\n"
+           "  --seed N            seed of the random source (default 1)\n"
+           "  --bot none|greedy   who plays: nobody, or a thrifty buyer (default none)\n"
+           "  --report FILE       CSV, one row per game minute\n"
+           "  --state             print the final state as one JSON object on standard output\n"
+           "  --help              print this text\n";
+}
+
+}  // namespace sim

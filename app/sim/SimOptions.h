@@ -1,0 +1,44 @@
+// SimOptions — the command line of rushline-sim, the headless player.
+//
+//   rushline-sim [--data-dir DIR] [--seconds S] [--fps F] [--seed N] [--bot none|greedy]
+//                [--report FILE] [--state]
+//
+// Parsing never exits or prints: a bad command line comes back as an error text, and the
+// entry point prints it with the usage and ends with status 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class SimBotKind { None, Greedy };
+
+struct SimOptions {
+    std::string dataDir;     ///< directory of the preferences store; empty: the default
+    double seconds = 60.0;   ///< game seconds to play, 0 to 1e9
+    int fps = 60;            ///< frames per game second, 1 to 1000
+    std::uint64_t seed = 1;  ///< seed of the game's random source
+    SimBotKind bot = SimBotKind::None;
+    std::string reportPath;   ///< CSV report, one row per game minute; empty: none
+    bool printState = false;  ///< print the final state as JSON on standard output
+    bool help = false;        ///< --help: print the usage and do nothing else
+};
+
+class SimOptionsParser {
+public:
+    struct Result {
+        std::optional<SimOptions> options;
+        std::string error;  ///< set when options is empty
+    };
+
+    /// Parses the arguments after the program name.
+    static Result Parse(const std::vector<std::string>& args);
+    static Result Parse(int argc, const char* const* argv);
+    /// The usage text, several lines ending with a newline.
+    static std::string Usage();
+};
+
+}  // namespace sim

@@ -1,0 +1,20 @@
+// TutorialProgress — the tutorial's current step, as the save keeps it.
+//
+// The save and load component reads and writes the step under "TutorialStep"; the level
+// change keeps it in memory. This is the one place that holds the step until the tutorial
+// manager takes it over (it then forwards these two calls to its own static step).
+#pragma once
+
+namespace game {
+
+class TutorialProgress {
+public:
+    /// Step of the tutorial the player has reached; 0 on a fresh install.
+    static int CurrentStep() { return currentStep_; }
+    static void SetCurrentStep(int step) { currentStep_ = step; }
+
+private:
+    static inline int currentStep_ = 0;
+};
+
+}  // namespace game
