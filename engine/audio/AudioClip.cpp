@@ -1,0 +1,66 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cassert>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/OggVorbisDecoder.h"
+#include "engine/audio/WavDecoder.h"
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, int channels, int sampleRate,
+                     std::vector<std::int16_t> samples)
+    : name_(std::move(name)),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      samples_(std::move(samples)) {
+    assert((channels_ == 1 || channels_ == 2) && "a clip is mono or stereo");
+    assert(sampleRate_ > 0 && "a clip has a positive sample rate");
+    assert(samples_.size() % static_cast<std::size_t>(channels_) == 0 &&
+           "samples come in whole frames");
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name,
+                                                   std::span<const std::uint8_t> bytes,
+                                                   std::string* error) {
+    PcmData pcm;
+    std::string reason;
+    bool ok = false;
+    if (WavDecoder::Recognises(bytes)) {
+        ok = WavDecoder::Decode(bytes, pcm, reason);
+    } else if (OggVorbisDecoder::Recognises(bytes)) {
+        ok = OggVorbisDecoder::Decode(bytes, pcm, reason);
+    } else {
+        reason = "neither a WAV nor an Ogg Vorbis file";
+    }
+    if (!ok) {
+        if (error != nullptr) {
+            *error = name + ": " + reason;
+        }
+        return nullptr;
+    }
+    return std::make_shared<const AudioClip>(std::move(name), pcm.channels, pcm.sampleRate,
+                                             std::move(pcm.samples));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error != nullptr) {
+            *error = path + ": cannot open the file";
+        }
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        if (error != nullptr) {
+            *error = path + ": read error";
+        }
+        return nullptr;
+    }
+    return Decode(path, bytes, error);
+}
+
+}  // namespace engine
