@@ -1,0 +1,89 @@
+// GameManager — the scene component that starts the game and holds it together.
+//
+// Every other component reaches the shared state (GameData, the two upgrade tables), the levels
+// and the hooks into the other parts of the game through the single registered instance. At
+// start it runs the start-up sequence (see Start); during play it owns the payment formula
+// `OnPayment`, the money-per-second estimate `NewCalcMoneyPerSec`, the effective train speed
+// and the game-wide `Pause` flag. Per frame it only runs the rate-us hook.
+//
+// Registration: at creation the first live manager becomes `Instance()`; a later one, while
+// the first is alive, destroys its own object. The instance is a weak handle, so it reads as
+// absent once its scene (or runtime) is gone, and a reloaded scene's manager registers anew.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/metro/GameData.h"
+#include "game/metro/GameHooks.h"
+#include "game/metro/UpgradeStationData.h"
+#include "game/metro/UpgradeTrainData.h"
+
+namespace game {
+
+class Level;
+class StationMetro;
+
+class GameManager : public engine::Component {
+public:
+    /// The registered live manager, or nullptr.
+    static GameManager* Instance() { return instance_.Get(); }
+
+    // ---- references (set by the scene builder) ------------------------------------------------
+    game::GameData* gameData = nullptr;
+    const game::UpgradeStationData* upgradeStationData = nullptr;
+    const game::UpgradeTrainData* upgradeTrainData = nullptr;
+    /// Level number set in the scene; never changed by code (reported to analytics).
+    int currentLevelIndex = 0;
+    /// Every level of the game, all present in the scene; only the current one is active.
+    std::vector<Level*> levels;
+    /// Calls into the other parts of the game; empty hooks are skipped.
+    GameHooks hooks;
+
+    // ---- properties
+    // ------------------------------------------------------------------------------
+    game::GameData& GameData() const { return *gameData; }
+    const game::UpgradeStationData& UpgradeStationData() const { return *upgradeStationData; }
+    const game::UpgradeTrainData& UpgradeTrainData() const { return *upgradeTrainData; }
+    const std::vector<Level*>& Levels() const { return levels; }
+    int CurrentLevelIndex() const { return currentLevelIndex; }
+    Level* CurrentLevel() const { return currentLevel_; }
+    void SetCurrentLevel(Level* level) { currentLevel_ = level; }
+    /// True freezes stations, trains and the choice of the next station.
+    bool Pause() const { return pause_; }
+    void SetPause(bool pause) { pause_ = pause; }
+    int CurLevelMetro() const { return gameData->MetroLevel; }
+    float IntervalPassenger() const { return gameData->intervalPassager; }
+    float SpreadPercent() const { return gameData->spreadPercent; }
+    /// Effective base speed of trains, map units per second: current speed × speed bonus.
+    float SpeedTrain() const;
+
+    // ---- economy
+    // ---------------------------------------------------------------------------------
+    /// A train finished boarding `people` passengers at `station`: pays, shows it, plays the sound.
+    void OnPayment(int people, StationMetro& station);
+    /// Recomputes GameData's MoneyPerSec (and so raises MoneyPerSecChanged).
+    void NewCalcMoneyPerSec();
+    /// The income one payment brings, without paying it (what OnPayment adds to Money).
+    double PaymentFor(int people, const StationMetro& station) const;
+
+    // ---- lifecycle
+    // -------------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void ChooseCurrentLevel();
+    void ShowOnlyCurrentLevel();
+    engine::Routine DelayedStartCalls();
+
+    static inline engine::Ref<GameManager> instance_;
+    Level* currentLevel_ = nullptr;
+    bool pause_ = false;
+    bool registered_ = false;
+};
+
+}  // namespace game
