@@ -1,24 +1,30 @@
 #include "engine/ui/Camera.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/CameraRegistry.h"
+#include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
 
 Camera* Camera::Main(const Runtime& runtime) {
-    const CameraRegistry* registry = runtime.GetService<CameraRegistry>();
-    return registry != nullptr ? registry->Main() : nullptr;
+    const auto* registry = ComponentRegistry<Camera>::Find(runtime);
+    if (registry == nullptr) {
+        return nullptr;
+    }
+    for (Camera* camera : registry->Live()) {
+        if (camera->isMain && camera->IsActiveAndEnabled()) {
+            return camera;
+        }
+    }
+    return nullptr;
 }
 
 void Camera::OnEnable() {
-    CameraRegistry::Of(GetRuntime()).Add(this);
+    ComponentRegistry<Camera>::Enable(*this);
 }
 
 void Camera::OnDisable() {
-    if (CameraRegistry* registry = GetRuntime().GetService<CameraRegistry>()) {
-        registry->Remove(this);
-    }
+    ComponentRegistry<Camera>::Disable(*this);
 }
 
 float Camera::PixelWidth() const {

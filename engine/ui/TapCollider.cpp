@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/ComponentRegistry.h"
+
 namespace engine {
 
 TapCollider::TapCollider(const TapCollider& other)
@@ -12,6 +14,14 @@ TapCollider::TapCollider(const TapCollider& other)
       size(other.size),
       offset(other.offset),
       sortingOrder(other.sortingOrder) {}
+
+void TapCollider::OnEnable() {
+    ComponentRegistry<TapCollider>::Enable(*this);
+}
+
+void TapCollider::OnDisable() {
+    ComponentRegistry<TapCollider>::Disable(*this);
+}
 
 Vector3 TapCollider::WorldCenter() const {
     return GetTransform().TransformPoint(Vector3(offset));

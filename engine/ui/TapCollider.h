@@ -35,6 +35,9 @@ public:
     bool ContainsWorldPoint(Vector2 world) const;
     /// Centre of the shape in world space.
     Vector3 WorldCenter() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -1,0 +1,211 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/ComponentRegistry.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+void Canvas::Awake() {
+    GetRectTransform();
+}
+
+void Canvas::OnEnable() {
+    ComponentRegistry<Canvas>::Enable(*this);
+}
+
+void Canvas::OnDisable() {
+    ComponentRegistry<Canvas>::Disable(*this);
+}
+
+void Canvas::RemapReferences(const CloneMap& map) {
+    map.Remap(worldCamera);
+    map.Remap(safeArea_);
+}
+
+RectTransform& Canvas::GetRectTransform() const {
+    GameObject& o = GetGameObject();
+    RectTransform* rt = o.GetComponent<RectTransform>();
+    if (rt == nullptr) {
+        rt = o.AddComponent<RectTransform>();
+    }
+    rt->driven_ = true;
+    return *rt;
+}
+
+float Canvas::ScaleFactor() const {
+    const Screen& screen = Screen::Of(GetRuntime());
+    const float w = static_cast<float>(screen.Width());
+    const float h = static_cast<float>(screen.Height());
+    float s = 1.0f;
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) {
+        s = constantScaleFactor;
+    } else if (referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) {
+        const float rw = w / referenceResolution.x;
+        const float rh = h / referenceResolution.y;
+        switch (scaleMode) {
+            case CanvasScaleMode::Expand:
+                s = std::min(rw, rh);
+                break;
+            case CanvasScaleMode::Shrink:
+                s = std::max(rw, rh);
+                break;
+            default: {
+                const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+                s = std::exp2(std::log2(rw) * (1.0f - m) + std::log2(rh) * m);
+                break;
+            }
+        }
+    }
+    return std::isfinite(s) && s > 0.0f ? s : 1.0f;
+}
+
+Vector2 Canvas::Size() const {
+    return GetRectTransform().Size();
+}
+
+Camera* Canvas::EventCamera() const {
+    if (renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+        return nullptr;
+    }
+    if (Camera* own = worldCamera.Get()) {
+        return own;
+    }
+    return Camera::Main(GetRuntime());
+}
+
+void Canvas::ApplyRoot() const {
+    RectTransform& rt = GetRectTransform();
+    if (renderMode == CanvasRenderMode::WorldSpace) {
+        rt.driven_ = false;  // sized by its own sizeDelta, placed by its own Transform
+        return;
+    }
+    const Screen& screen = Screen::Of(GetRuntime());
+    const float w = static_cast<float>(screen.Width());
+    const float h = static_cast<float>(screen.Height());
+    const float s = ScaleFactor();
+    rt.driven_ = true;
+    rt.pivot = {0.5f, 0.5f};
+    rt.drivenSize_ = {w / s, h / s};
+    Transform& t = GetTransform();
+    const Camera* camera = EventCamera();
+    if (renderMode == CanvasRenderMode::ScreenSpaceCamera && camera != nullptr) {
+        const float k = 2.0f * camera->orthographicSize / rt.drivenSize_.y;
+        t.SetPosition(camera->GetTransform().Position() + Vector3{0.0f, 0.0f, planeDistance});
+        t.SetLocalScale({k, k, 1.0f});
+    } else {
+        t.SetPosition({w * 0.5f, h * 0.5f, 0.0f});
+        t.SetLocalScale({s, s, 1.0f});
+    }
+    t.SetLocalEulerAngles({});
+}
+
+void Canvas::RefreshLayout() {
+    ApplyRoot();
+    UpdateSafeAreaRect();
+    const RectTransform& root = GetRectTransform();
+    std::function<void(const GameObject&, const Rect&)> visit = [&](const GameObject& o,
+                                                                    const Rect& rect) {
+        for (const auto& child : o.Children()) {
+            const RectTransform* rt = child->GetComponent<RectTransform>();
+            if (rt == nullptr) {
+                continue;  // a plain object ends the layout below it
+            }
+            rt->SyncWithParent(rect);
+            visit(*child, rt->RectFor({rect.width, rect.height}));
+        }
+    };
+    visit(GetGameObject(), root.LocalRect());
+}
+
+Vector2 Canvas::WorldToScreenPoint(Vector3 world) const {
+    if (renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+        return world.XY();
+    }
+    const Camera* camera = EventCamera();
+    return camera != nullptr ? camera->WorldToScreenPoint(world).XY() : world.XY();
+}
+
+bool Canvas::ScreenToWorldPoint(Vector2 screen, float z, const Camera* camera,
+                                Vector3& world) const {
+    if (renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+        world = {screen.x, screen.y, z};
+        return true;
+    }
+    const Camera* cam = camera != nullptr ? camera : EventCamera();
+    if (cam == nullptr) {
+        if (renderMode == CanvasRenderMode::ScreenSpaceCamera) {
+            world = {screen.x, screen.y, z};  // laid out like an overlay without a camera
+            return true;
+        }
+        return false;
+    }
+    const float depth = z - cam->GetTransform().Position().z;
+    world = cam->ScreenToWorldPoint({screen.x, screen.y, depth});
+    return true;
+}
+
+Vector2 Canvas::WorldToCanvasPoint(Vector3 world) const {
+    const RectTransform& rt = GetRectTransform();
+    const Rect r = rt.LocalRect();
+    const Vector2 local = GetTransform().InverseTransformPoint(world).XY();
+    return {local.x - r.x, local.y - r.y};
+}
+
+Vector2 Canvas::ScreenToCanvasPoint(Vector2 screen) const {
+    Vector3 world;
+    if (!ScreenToWorldPoint(screen, GetTransform().Position().z, nullptr, world)) {
+        return {};
+    }
+    return WorldToCanvasPoint(world);
+}
+
+Vector2 Canvas::CanvasToScreenPoint(Vector2 canvasPoint) const {
+    const Rect r = GetRectTransform().LocalRect();
+    const Vector3 world =
+        GetTransform().TransformPoint({canvasPoint.x + r.x, canvasPoint.y + r.y, 0.0f});
+    return WorldToScreenPoint(world);
+}
+
+Rect Canvas::SafeArea() const {
+    const Rect safe = Screen::Of(GetRuntime()).SafeArea();
+    const Rect r = GetRectTransform().LocalRect();
+    const Vector2 a = ScreenToCanvasPoint({safe.XMin(), safe.YMin()});
+    const Vector2 b = ScreenToCanvasPoint({safe.XMax(), safe.YMax()});
+    return {a.x + r.x, a.y + r.y, b.x - a.x, b.y - a.y};
+}
+
+RectTransform& Canvas::SafeAreaRect() {
+    if (RectTransform* existing = safeArea_.Get()) {
+        return *existing;
+    }
+    GameObject* o = GetRuntime().CreateObject("SafeArea", &GetGameObject());
+    RectTransform* rt = o->AddComponent<RectTransform>();
+    rt->Stretch();
+    safeArea_ = Ref<RectTransform>(rt);
+    UpdateSafeAreaRect();
+    return *rt;
+}
+
+void Canvas::UpdateSafeAreaRect() const {
+    RectTransform* rt = safeArea_.Get();
+    if (rt == nullptr) {
+        return;
+    }
+    const Screen& screen = Screen::Of(GetRuntime());
+    const Rect safe = screen.SafeArea();
+    const float w = static_cast<float>(screen.Width());
+    const float h = static_cast<float>(screen.Height());
+    rt->anchorMin = {safe.XMin() / w, safe.YMin() / h};
+    rt->anchorMax = {safe.XMax() / w, safe.YMax() / h};
+    rt->sizeDelta = {};
+}
+
+}  // namespace engine
