@@ -1,0 +1,185 @@
+#include "game/metro/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/tween/TweenScheduler.h"
+#include "game/metro/Level.h"
+#include "game/metro/LineMetro.h"
+#include "game/metro/Rounding.h"
+#include "game/metro/StationMetro.h"
+#include "game/metro/Utils.h"
+
+namespace game {
+namespace {
+
+constexpr int kTargetFrameRate = 60;
+constexpr float kMoneyPerSecDelay = 0.5f;         ///< unscaled seconds after start
+constexpr float kLevelCompleteCheckDelay = 1.0f;  ///< unscaled seconds after start
+
+}  // namespace
+
+// ---- registration ---------------------------------------------------------------------------
+
+void GameManager::Awake() {
+    GameManager* registered = Instance();
+    if (registered != nullptr && registered != this) {
+        GetRuntime().Destroy(&GetGameObject());
+        return;
+    }
+    instance_ = engine::Ref<GameManager>(this);
+    registered_ = true;
+}
+
+void GameManager::OnDestroy() {
+    if (registered_ && Instance() == this) {
+        instance_.Reset();
+    }
+}
+
+// ---- start-up sequence ----------------------------------------------------------------------
+
+void GameManager::Start() {
+    if (!registered_) {
+        return;
+    }
+    GetRuntime().Clock().SetTargetFrameRate(kTargetFrameRate);  // 1
+    engine::Log::SetEnabled(false);                             // 2
+
+    if (hooks.loadGame) {  // 3
+        hooks.loadGame();
+    }
+    if (currentLevel_ == nullptr) {
+        ChooseCurrentLevel();
+    }
+    if (hooks.initBonuses) {  // 4
+        hooks.initBonuses();
+    }
+    if (hooks.createControllers) {  // 5
+        hooks.createControllers();
+    }
+    ShowOnlyCurrentLevel();  // 6
+    if (currentLevel_ != nullptr) {
+        currentLevel_->InitializationLevel();  // 7
+    }
+    if (hooks.createStationController) {  // 8
+        hooks.createStationController();
+    }
+    if (hooks.setCameraBorder && currentLevel_ != nullptr) {  // 9
+        hooks.setCameraBorder(currentLevel_->CameraRestrictionsRect,
+                              currentLevel_->camPositionLevel);
+    }
+    pause_ = false;  // 10
+
+    engine::TweenScheduler& tweens = engine::Tweens(*this);  // 11
+    tweens
+        .DelayedCall(
+            kMoneyPerSecDelay, [this] { NewCalcMoneyPerSec(); }, true)
+        .SetTarget(this);
+    tweens
+        .DelayedCall(
+            kLevelCompleteCheckDelay,
+            [this] {
+                if (hooks.checkLevelComplete) {
+                    hooks.checkLevelComplete();
+                }
+            },
+            true)
+        .SetTarget(this);
+
+    if (hooks.trackLevelStarted) {  // 12
+        hooks.trackLevelStarted();
+    }
+}
+
+void GameManager::ChooseCurrentLevel() {
+    // Without a load step the level index of GameData decides, clamped to the last level.
+    if (levels.empty()) {
+        return;
+    }
+    const int last = static_cast<int>(levels.size()) - 1;
+    currentLevel_ = levels[static_cast<std::size_t>(std::clamp(gameData->curLevelIndex, 0, last))];
+}
+
+void GameManager::ShowOnlyCurrentLevel() {
+    for (Level* level : levels) {
+        level->GetGameObject().SetActive(false);
+    }
+    if (currentLevel_ != nullptr) {
+        currentLevel_->GetGameObject().SetActive(true);
+    }
+}
+
+void GameManager::Update() {
+    if (hooks.rateUsCheck) {
+        hooks.rateUsCheck();
+    } else {
+        Component::Update();  // nothing to do per frame: leave the update list
+    }
+}
+
+// ---- economy --------------------------------------------------------------------------------
+
+float GameManager::SpeedTrain() const {
+    const float modifier = hooks.speedModifier ? hooks.speedModifier() : 1.0f;
+    return gameData->speedTrainCurrent * modifier;
+}
+
+double GameManager::PaymentFor(int people, const StationMetro& station) const {
+    const int stage = GameData::StageFor(gameData->MetroLevel);
+    const int f = 13 * stage;
+    const int factor = f > 1 ? f : 1;
+    const float m = hooks.moneyModifier ? hooks.moneyModifier() : 1.0f;
+    double income = Rounding::AwayFromZero(
+        gameData->costCurrent * static_cast<double>(factor * people) * static_cast<double>(m), 2);
+    const int level = station.StationLevel();
+    if (level >= 1) {
+        const double percent = upgradeStationData->BasicIncomeAt(level);
+        income = income + Rounding::HalfToEven(income * percent / 100.0);
+    }
+    return income;
+}
+
+void GameManager::OnPayment(int people, StationMetro& station) {
+    const double income = PaymentFor(people, station);
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const double sum = gameData->Money() + income;
+    gameData->SetMoney(sum >= kMax || std::isnan(sum) ? kMax : sum);
+    station.ShowEffectCoin(Utils::Format(income));
+    if (hooks.playMoney) {
+        hooks.playMoney();
+    }
+}
+
+void GameManager::NewCalcMoneyPerSec() {
+    const int stage = GameData::StageFor(gameData->MetroLevel);
+    const int f = 13 * stage;
+    const double factor = f > 0 ? static_cast<double>(f) : 1.0;
+
+    int trains = 0;
+    bool anyLine = false;
+    if (currentLevel_ != nullptr) {
+        anyLine = !currentLevel_->lines.empty();
+        for (const LineMetro* line : currentLevel_->lines) {
+            for (const Point* point : line->points) {
+                const StationMetro* station = point->AsStation();
+                if (station != nullptr && station->IsActive) {
+                    trains += station->TrainsCount();
+                }
+            }
+        }
+    }
+    const double k = anyLine ? (trains - 1) * 0.8 : -0.8;
+    const double b = gameData->MetroLevel * 1.62 + gameData->costCurrent * factor / 5.0;
+    // A base speed of 0 (a broken record) would make the estimate infinite or NaN; count the
+    // ratio as 1 then, so the offline reward and the vip bonus stay finite.
+    const float ratio = gameData->speedTrainBase > 0.0f
+                            ? gameData->speedTrainCurrent / gameData->speedTrainBase
+                            : 1.0f;
+    gameData->SetMoneyPerSec((b + b * k) * static_cast<double>(ratio));
+}
+
+}  // namespace game
