@@ -222,6 +222,8 @@ void EventSystem::Dispatch() {
 }
 
 void EventSystem::Began(const Touch& t) {
+    // A finger id can come back in the frame right after its last touch ended.
+    std::erase_if(presses_, [&t](const Press& p) { return p.fingerId == t.fingerId; });
     Press press{t.fingerId, false, {}, {}, true};
     if (const Graphic* g = RaycastUi(t.position)) {
         press.overUi = true;
