@@ -1,0 +1,101 @@
+// What a save costs the frame it happens in, and what opening the store costs at start-up.
+// The store holds about as many keys as a saved game (economy keys plus five per line).
+//
+//   cmake --preset release && cmake --build --preset release --target engine_bench
+//   build/release/bench/engine_bench --benchmark_filter=Prefs
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/prefs/MemoryPreferences.h"
+#include "engine/prefs/SqlitePreferences.h"
+
+namespace {
+
+constexpr int kSavedGameKeys = 80;
+
+class ScratchFile {
+public:
+    ScratchFile() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rushline-bench-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+    }
+    ~ScratchFile() { std::filesystem::remove_all(dir_); }
+    std::filesystem::path Path() const { return dir_ / "preferences.sqlite"; }
+
+private:
+    std::filesystem::path dir_;
+};
+
+void FillLikeASavedGame(engine::PreferencesStore& prefs, int round) {
+    for (int i = 0; i < kSavedGameKeys; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        switch (i % 3) {
+            case 0:
+                prefs.SetInt(key, round + i);
+                break;
+            case 1:
+                prefs.SetFloat(key, 0.5f * static_cast<float>(round + i));
+                break;
+            default:
+                prefs.SetString(key, std::to_string(1.5e15 + round * 7.25 + i));
+                break;
+        }
+    }
+}
+
+void BM_PrefsSqliteSaveWholeGame(benchmark::State& state) {
+    ScratchFile file;
+    engine::SqlitePreferences prefs(file.Path());
+    int round = 0;
+    for (auto _ : state) {
+        FillLikeASavedGame(prefs, ++round);
+        benchmark::DoNotOptimize(prefs.Save());
+    }
+}
+BENCHMARK(BM_PrefsSqliteSaveWholeGame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PrefsSqliteSaveOneKey(benchmark::State& state) {
+    ScratchFile file;
+    engine::SqlitePreferences prefs(file.Path());
+    FillLikeASavedGame(prefs, 0);
+    prefs.Save();
+    int round = 0;
+    for (auto _ : state) {
+        prefs.SetInt("key0", ++round);
+        benchmark::DoNotOptimize(prefs.Save());
+    }
+}
+BENCHMARK(BM_PrefsSqliteSaveOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PrefsSqliteOpen(benchmark::State& state) {
+    ScratchFile file;
+    {
+        engine::SqlitePreferences prefs(file.Path());
+        FillLikeASavedGame(prefs, 1);
+        prefs.Save();
+    }
+    for (auto _ : state) {
+        engine::SqlitePreferences prefs(file.Path());
+        benchmark::DoNotOptimize(prefs.GetInt("key0"));
+    }
+}
+BENCHMARK(BM_PrefsSqliteOpen)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_PrefsSetAndGetInMemory(benchmark::State& state) {
+    engine::MemoryPreferences prefs;
+    FillLikeASavedGame(prefs, 0);
+    int round = 0;
+    for (auto _ : state) {
+        prefs.SetFloat("key1", static_cast<float>(++round));
+        benchmark::DoNotOptimize(prefs.GetFloat("key1"));
+        benchmark::DoNotOptimize(prefs.GetString("key2"));
+    }
+}
+BENCHMARK(BM_PrefsSetAndGetInMemory);
+
+}  // namespace
