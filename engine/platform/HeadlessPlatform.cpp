@@ -1,0 +1,81 @@
+#include "engine/platform/HeadlessPlatform.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/platform/ExternalUrl.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+HeadlessPlatform::HeadlessPlatform(Runtime& runtime, AppInfo info)
+    : Platform(runtime, std::move(info)) {
+    surface_.width = Screen::kDefaultWidth;
+    surface_.height = Screen::kDefaultHeight;
+    surface_.dpi = Screen::kDefaultDpi;
+    surface_.safeArea = {0.0f, 0.0f, static_cast<float>(surface_.width),
+                         static_cast<float>(surface_.height)};
+}
+
+void HeadlessPlatform::SetHeadResponse(const std::string& url, HttpResponse response,
+                                       int delayFrames) {
+    scripts_[url] = Script{std::move(response), std::max(delayFrames, 1), false};
+}
+
+void HeadlessPlatform::SetHeadHangs(const std::string& url) {
+    scripts_[url] = Script{{}, 1, true};
+}
+
+bool HeadlessPlatform::OpenUrl(const std::string& url) {
+    std::string reason;
+    if (!ExternalUrl::IsOpenable(url, &reason)) {
+        Log::Warning("Platform: not opening '" + url + "': " + reason);
+        return false;
+    }
+    opened_.push_back(url);
+    return openSucceeds_;
+}
+
+void HeadlessPlatform::Vibrate() {
+    if (supportsVibration_) {
+        ++vibrations_;
+    }
+}
+
+bool HeadlessPlatform::StartHead(const HttpHeadRequest& request, std::string& /*error*/) {
+    sent_.push_back(request.Url());
+    const auto& clock = GetRuntime().Clock();
+    Pending p{request.Id(), clock.UnscaledTimeAsDouble(), request.TimeoutSeconds(), -1, {}};
+    auto it = scripts_.find(request.Url());
+    if (it == scripts_.end()) {
+        p.framesLeft = 1;
+        p.response =
+            HttpResponse{HttpResult::ConnectionError, 0, false, "Cannot resolve destination host"};
+    } else if (!it->second.hangs) {
+        p.framesLeft = it->second.delayFrames;
+        p.response = it->second.response;
+    }
+    pending_.push_back(std::move(p));
+    return true;
+}
+
+void HeadlessPlatform::StopHead(const HttpHeadRequest& request) {
+    std::erase_if(pending_, [&](const Pending& p) { return p.id == request.Id(); });
+}
+
+void HeadlessPlatform::Poll() {
+    const auto& clock = GetRuntime().Clock();
+    std::erase_if(pending_, [&](Pending& p) {
+        if (p.framesLeft > 0 && --p.framesLeft == 0) {
+            Finish(p.id, std::move(p.response));
+            return true;
+        }
+        if (p.timeout > 0.0f && clock.UnscaledTimeAsDouble() - p.sentAt >= p.timeout) {
+            Finish(p.id, HttpResponse{HttpResult::ConnectionError, 0, true, "Request timeout"});
+            return true;
+        }
+        return false;
+    });
+}
+
+}  // namespace engine

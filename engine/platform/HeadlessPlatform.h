@@ -1,0 +1,76 @@
+// HeadlessPlatform — a platform for tests and tools, scripted from the outside.
+//
+// It starts as an offline phone: not reachable, every HEAD request fails as a connection
+// error in the next frame, no vibration, a 1080 × 1920 surface that is all safe. Tests script
+// answers per address (after a number of frames) or make an address hang, in which case the
+// request times out after its time-out in unscaled time, so a test drives it with frame counts.
+// Opened addresses and vibrations are recorded.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(Runtime& runtime, AppInfo info = {"com.rushline.headless", "0.0"});
+
+    // ---- scripting ----------------------------------------------------------------------
+    void SetReachability(NetworkReachability reachability) { reachability_ = reachability; }
+    /// Requests to `url` get `response` after `delayFrames` frames (at least 1).
+    void SetHeadResponse(const std::string& url, HttpResponse response, int delayFrames = 1);
+    /// Requests to `url` never get an answer: they end by their time-out.
+    void SetHeadHangs(const std::string& url);
+    void SetSupportsVibration(bool supported) { supportsVibration_ = supported; }
+    void SetSurface(SurfaceMetrics surface) { surface_ = surface; }
+    /// Whether OpenUrl reports success for addresses ExternalUrl accepts (default true).
+    void SetOpenUrlSucceeds(bool succeeds) { openSucceeds_ = succeeds; }
+
+    // ---- what happened --------------------------------------------------------------------
+    const std::vector<std::string>& OpenedUrls() const { return opened_; }
+    int VibrationCount() const { return vibrations_; }
+    /// Every address a HEAD request was sent to, in order.
+    const std::vector<std::string>& HeadRequestsSent() const { return sent_; }
+
+    // ---- Platform -----------------------------------------------------------------------
+    bool OpenUrl(const std::string& url) override;
+    NetworkReachability InternetReachability() const override { return reachability_; }
+    bool SupportsVibration() const override { return supportsVibration_; }
+    void Vibrate() override;
+    SurfaceMetrics Surface() const override { return surface_; }
+
+protected:
+    bool StartHead(const HttpHeadRequest& request, std::string& error) override;
+    void StopHead(const HttpHeadRequest& request) override;
+    void Poll() override;
+
+private:
+    struct Script {
+        HttpResponse response;
+        int delayFrames = 1;
+        bool hangs = false;
+    };
+    struct Pending {
+        std::uint64_t id;
+        double sentAt;  // unscaled seconds
+        float timeout;
+        int framesLeft;  // Input phases until the answer; -1: never
+        HttpResponse response;
+    };
+
+    NetworkReachability reachability_ = NetworkReachability::NotReachable;
+    std::map<std::string, Script> scripts_;
+    std::vector<Pending> pending_;
+    std::vector<std::string> opened_;
+    std::vector<std::string> sent_;
+    SurfaceMetrics surface_;
+    int vibrations_ = 0;
+    bool supportsVibration_ = false;
+    bool openSucceeds_ = true;
+};
+
+}  // namespace engine

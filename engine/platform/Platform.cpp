@@ -1,0 +1,118 @@
+#include "engine/platform/Platform.h"
+
+#include <algorithm>
+
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+void HttpHeadRequest::Abort() {
+    if (IsDone()) {
+        return;
+    }
+    if (platform_ != nullptr) {
+        platform_->Abort(*this);
+    }
+    response_ = HttpResponse{HttpResult::ConnectionError, 0, false, "Request aborted"};
+    callback_ = nullptr;
+}
+
+Platform::Platform(Runtime& runtime, AppInfo info) : runtime_(runtime), info_(std::move(info)) {}
+
+Platform::~Platform() {
+    // Requests still running end as aborted; their holders may outlive the platform.
+    for (auto& request : inFlight_) {
+        request->platform_ = nullptr;
+        request->response_ = HttpResponse{HttpResult::ConnectionError, 0, false, "Request aborted"};
+        request->callback_ = nullptr;
+    }
+}
+
+std::shared_ptr<HttpHeadRequest> Platform::SendHeadRequest(std::string url, float timeoutSeconds,
+                                                           HttpHeadRequest::Callback callback) {
+    const std::uint64_t id = nextRequestId_++;
+    auto request = std::make_shared<HttpHeadRequest>(
+        id, std::move(url), std::max(timeoutSeconds, 0.0f), std::move(callback));
+    request->platform_ = this;
+    inFlight_.push_back(request);
+    const std::string& address = request->Url();
+    const bool web = address.starts_with("http://") || address.starts_with("https://");
+    std::string error;
+    if (!web) {
+        Finish(id, HttpResponse{HttpResult::ConnectionError, 0, false,
+                                "Unsupported address (http or https only)"});
+    } else if (!StartHead(*request, error)) {
+        Finish(id, HttpResponse{HttpResult::ConnectionError, 0, false,
+                                error.empty() ? "Cannot send" : error});
+    }
+    return request;
+}
+
+void Platform::Finish(std::uint64_t requestId, HttpResponse response) {
+    finished_.emplace_back(requestId, std::move(response));
+}
+
+void Platform::Abort(HttpHeadRequest& request) {
+    StopHead(request);
+    request.platform_ = nullptr;
+    std::erase_if(finished_, [&](const auto& f) { return f.first == request.Id(); });
+    std::erase_if(inFlight_, [&](const auto& r) { return r.get() == &request; });
+}
+
+void Platform::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::Input) {
+        return;
+    }
+    Poll();
+    Deliver();
+    WriteScreen();
+}
+
+void Platform::Deliver() {
+    if (delivering_) {
+        return;
+    }
+    delivering_ = true;
+    // Answers recorded while callbacks run (a callback may send a new request) wait for the
+    // next frame, so every answer arrives strictly after the call that asked for it.
+    auto batch = std::move(finished_);
+    finished_.clear();
+    for (auto& [id, response] : batch) {
+        auto it = std::find_if(inFlight_.begin(), inFlight_.end(),
+                               [&](const auto& r) { return r->Id() == id; });
+        if (it == inFlight_.end()) {
+            continue;  // aborted meanwhile
+        }
+        std::shared_ptr<HttpHeadRequest> request = *it;
+        inFlight_.erase(it);
+        request->platform_ = nullptr;
+        request->response_ = std::move(response);
+        if (auto callback = std::move(request->callback_)) {
+            request->callback_ = nullptr;
+            callback(*request);
+        }
+    }
+    delivering_ = false;
+}
+
+void Platform::WriteScreen() {
+    Screen* screen = runtime_.GetService<Screen>();
+    if (screen == nullptr) {
+        return;
+    }
+    const SurfaceMetrics s = Surface();
+    if (s.width <= 0 || s.height <= 0) {
+        return;  // not known yet (no window): keep what the screen holds
+    }
+    if (screen->Width() != s.width || screen->Height() != s.height) {
+        screen->SetSize(s.width, s.height);
+    }
+    if (screen->Dpi() != s.dpi) {
+        screen->SetDpi(s.dpi);
+    }
+    if (!(screen->SafeArea() == s.safeArea)) {
+        screen->SetSafeArea(s.safeArea);
+    }
+}
+
+}  // namespace engine

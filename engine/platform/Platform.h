@@ -1,0 +1,114 @@
+// Platform — the services of the device the game runs on: opening an external address, the
+// application's identifier and version, internet reachability, an HTTP HEAD request with a
+// time-out, the screen's size and safe area, and vibration.
+//
+// One implementation per target, chosen by the app: DesktopPlatform (libcurl, xdg-open, a
+// simulated notch), WebPlatform (fetch, window.open, CSS safe-area insets, navigator.vibrate)
+// and HeadlessPlatform (scripted answers for tests and tools).
+//
+// Frame phase: Input. Each frame the platform collects finished HEAD requests and calls their
+// callbacks, then writes the surface size and safe area into the runtime's Screen service.
+// Everything the game sees happens on the frame loop; a platform may use a worker thread or
+// the browser's event loop underneath but never calls game code from there.
+//
+// Never: blocks the frame (requests are asynchronous), opens an address that ExternalUrl
+// refuses, or reports a failed request as a success.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/HttpHeadRequest.h"
+
+namespace engine {
+
+/// What the device says about its network, as players' engines report it. It says nothing
+/// about whether a server answers: use a HEAD request for that.
+enum class NetworkReachability {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork,
+};
+
+/// The application's identity, given by the app (the store identifier and the version text).
+struct AppInfo {
+    std::string identifier;  ///< reverse-domain name, for example "com.rushline.metro"
+    std::string version;     ///< for example "1.0"
+};
+
+/// The drawing surface as the platform sees it.
+struct SurfaceMetrics {
+    int width = 0;     ///< pixels
+    int height = 0;    ///< pixels
+    float dpi = 0.0f;  ///< 0 when unknown
+    Rect safeArea;     ///< pixels, origin bottom-left
+    bool operator==(const SurfaceMetrics&) const = default;
+};
+
+class Platform : public FrameSystem {
+public:
+    Platform(Runtime& runtime, AppInfo info);
+    ~Platform() override;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    const std::string& ApplicationIdentifier() const { return info_.identifier; }
+    const std::string& ApplicationVersion() const { return info_.version; }
+
+    /// Hands an address to the system browser (or store). False when ExternalUrl refuses it
+    /// or the system cannot open it; the reason is logged as a warning.
+    virtual bool OpenUrl(const std::string& url) = 0;
+
+    virtual NetworkReachability InternetReachability() const = 0;
+
+    /// Sends an HTTP HEAD request to an http or https address. The answer arrives in the
+    /// Input phase of a later frame (never inside this call), then `callback` (if any) runs
+    /// once. `timeoutSeconds` > 0 limits the whole request in real time; 0 or less means no
+    /// limit. Other schemes fail as a connection error, also in a later frame.
+    std::shared_ptr<HttpHeadRequest> SendHeadRequest(std::string url, float timeoutSeconds,
+                                                     HttpHeadRequest::Callback callback = {});
+    /// Requests sent and not yet done.
+    std::size_t PendingRequestCount() const { return inFlight_.size(); }
+
+    /// True where the device can vibrate.
+    virtual bool SupportsVibration() const = 0;
+    /// The platform's default short vibration; nothing where it has none.
+    virtual void Vibrate() = 0;
+
+    /// The surface as the platform currently sees it (written to Screen every frame).
+    virtual SurfaceMetrics Surface() const = 0;
+
+    void OnPhase(FramePhase phase) override;
+
+protected:
+    /// Starts the transfer of `request`; false (with a reason) when it cannot start, and the
+    /// request then fails as a connection error.
+    virtual bool StartHead(const HttpHeadRequest& request, std::string& error) = 0;
+    /// Stops the transfer of a request that is still running; no Finish follows.
+    virtual void StopHead(const HttpHeadRequest& request) = 0;
+    /// Collects finished transfers (calling Finish for each) and any other platform events.
+    virtual void Poll() = 0;
+    /// Records the answer of a running request; it is delivered in this frame's Input phase.
+    void Finish(std::uint64_t requestId, HttpResponse response);
+
+    Runtime& GetRuntime() const { return runtime_; }
+
+private:
+    friend class HttpHeadRequest;
+    void Abort(HttpHeadRequest& request);
+    void Deliver();
+    void WriteScreen();
+
+    Runtime& runtime_;
+    AppInfo info_;
+    std::uint64_t nextRequestId_ = 1;
+    std::vector<std::shared_ptr<HttpHeadRequest>> inFlight_;
+    std::vector<std::pair<std::uint64_t, HttpResponse>> finished_;
+    bool delivering_ = false;
+};
+
+}  // namespace engine

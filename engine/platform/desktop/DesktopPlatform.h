@@ -1,0 +1,70 @@
+// DesktopPlatform — the platform services on a desktop computer.
+//
+// Addresses open with the desktop's opener (xdg-open, started without a shell); HEAD requests
+// go through libcurl; reachability is "on a local network" when an interface other than
+// loopback is up with an address; there is no vibration. The surface size comes from the
+// window (the app passes it on); the safe area is the whole surface unless a SafeAreaSimulation
+// (the `--notch` or `--safe-area-insets` flag) cuts insets from it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/SafeAreaSimulation.h"
+
+namespace engine {
+
+class CurlHeadTransfers;
+
+/// One network interface as the reachability check sees it.
+struct NetworkInterfaceState {
+    bool up = false;
+    bool running = false;
+    bool loopback = false;
+    bool hasAddress = false;  ///< an IPv4 or IPv6 address
+};
+
+class DesktopPlatform : public Platform {
+public:
+    /// `opener` is the program (and leading arguments) that opens an address; the address is
+    /// appended as the last argument.
+    DesktopPlatform(Runtime& runtime, AppInfo info, std::vector<std::string> opener = {"xdg-open"});
+    ~DesktopPlatform() override;
+
+    /// The window's framebuffer size in pixels and its density (0 when unknown).
+    void SetSurfaceSize(int width, int height, float dpi = 0.0f);
+    void SetSafeAreaSimulation(const SafeAreaSimulation& simulation) { simulation_ = simulation; }
+
+    bool OpenUrl(const std::string& url) override;
+    NetworkReachability InternetReachability() const override;
+    bool SupportsVibration() const override { return false; }
+    void Vibrate() override {}
+    SurfaceMetrics Surface() const override;
+
+    /// The reachability that a set of interfaces gives.
+    static NetworkReachability ReachabilityOf(const std::vector<NetworkInterfaceState>& interfaces);
+    /// Opener processes started and not yet finished.
+    std::size_t RunningOpenerCount() const { return openers_.size(); }
+
+protected:
+    bool StartHead(const HttpHeadRequest& request, std::string& error) override;
+    void StopHead(const HttpHeadRequest& request) override;
+    void Poll() override;
+
+private:
+    void ReapOpeners();
+
+    std::unique_ptr<CurlHeadTransfers> transfers_;
+    std::vector<std::string> opener_;
+    std::vector<pid_t> openers_;
+    SafeAreaSimulation simulation_;
+    int width_ = 0;
+    int height_ = 0;
+    float dpi_ = 0.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "engine/platform/ExternalUrl.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/platform/SafeAreaSimulation.h"
+#include "engine/ui/Screen.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class PlatformTest : public ::testing::Test {
+protected:
+    Runtime rt;
+    HeadlessPlatform& platform = rt.EmplaceService<HeadlessPlatform>(rt);
+};
+
+// What a routine that waits for the probe saw (the way a game's connectivity check waits).
+class Prober : public Component {
+public:
+    std::vector<std::string> seen;
+    Routine Probe(std::string url) {
+        auto request =
+            GetRuntime().GetService<HeadlessPlatform>()->SendHeadRequest(std::move(url), 3.0f);
+        // The predicate captures a plain pointer: GCC 12 destroys a non-trivial capture of a
+        // temporary in a co_await expression twice.
+        const HttpHeadRequest* pending = request.get();
+        co_await WaitUntil{[pending] { return pending->IsDone(); }};
+        seen.push_back(request->Response().result == HttpResult::Success ? "online" : "offline");
+    }
+};
+
+}  // namespace
+
+TEST_F(PlatformTest, AnswersArriveOnTheFrameLoopNeverInsideTheCall) {
+    platform.SetHeadResponse("https://probe.example/", {HttpResult::Success, 204, false, ""}, 3);
+    std::vector<std::int64_t> calledInFrame;
+    auto request =
+        platform.SendHeadRequest("https://probe.example/", 3.0f, [&](const HttpHeadRequest& r) {
+            EXPECT_EQ(rt.CurrentPhase(), FramePhase::Input);
+            EXPECT_TRUE(r.IsDone());
+            calledInFrame.push_back(rt.Clock().FrameCount());
+        });
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(platform.PendingRequestCount(), 1u);
+    rt.RunFrames(2, kFrame);
+    EXPECT_FALSE(request->IsDone());
+    rt.RunFrames(5, kFrame);
+    ASSERT_EQ(calledInFrame.size(), 1u) << "called exactly once";
+    EXPECT_EQ(calledInFrame[0], 2) << "in the third frame's Input phase, before its clock advanced";
+    EXPECT_EQ(request->Response().statusCode, 204);
+    EXPECT_EQ(platform.PendingRequestCount(), 0u);
+}
+
+TEST_F(PlatformTest, FailuresAreNeverReportedAsSuccess) {
+    struct Case {
+        const char* what;
+        std::string url;
+        HttpResult result;
+        bool timedOut;
+    };
+    platform.SetHeadResponse("https://gone.example/",
+                             {HttpResult::ProtocolError, 404, false, "HTTP status 404"});
+    platform.SetHeadHangs("https://slow.example/");
+    const Case cases[] = {
+        {"an offline device's request", "https://probe.example/", HttpResult::ConnectionError,
+         false},
+        {"an HTTP error status", "https://gone.example/", HttpResult::ProtocolError, false},
+        {"a server that never answers", "https://slow.example/", HttpResult::ConnectionError, true},
+        {"a file address", "file:///etc/passwd", HttpResult::ConnectionError, false},
+        {"a bare word", "probe", HttpResult::ConnectionError, false},
+    };
+    for (const Case& c : cases) {
+        auto request = platform.SendHeadRequest(c.url, 0.5f);
+        EXPECT_FALSE(request->IsDone()) << c.what << ": not inside the call";
+        rt.RunFrames(40, kFrame);  // 0.67 s: past the time-out
+        EXPECT_EQ(request->Response().result, c.result) << c.what;
+        EXPECT_EQ(request->Response().timedOut, c.timedOut) << c.what;
+        EXPECT_FALSE(request->Response().error.empty()) << c.what;
+    }
+    EXPECT_EQ(platform.HeadRequestsSent().size(), 3u) << "the two bad addresses were never sent";
+}
+
+TEST_F(PlatformTest, TheTimeOutCountsUnscaledTimeAndZeroMeansNoLimit) {
+    platform.SetHeadHangs("https://slow.example/");
+    rt.Clock().SetTimeScale(0.0f);
+    auto limited = platform.SendHeadRequest("https://slow.example/", 3.0f);
+    auto unlimited = platform.SendHeadRequest("https://slow.example/", 0.0f);
+    rt.RunFrames(179, kFrame);
+    EXPECT_FALSE(limited->IsDone());
+    rt.RunFrames(3, kFrame);
+    EXPECT_TRUE(limited->Response().timedOut);
+    rt.RunFrames(600, kFrame);
+    EXPECT_FALSE(unlimited->IsDone());
+}
+
+TEST_F(PlatformTest, AnAbortedRequestIsDoneWithoutItsCallback) {
+    platform.SetHeadResponse("https://probe.example/", {HttpResult::Success, 200, false, ""}, 2);
+    int calls = 0;
+    auto request = platform.SendHeadRequest("https://probe.example/", 3.0f,
+                                            [&](const HttpHeadRequest&) { ++calls; });
+    rt.RunFrames(1, kFrame);
+    request->Abort();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Response().result, HttpResult::ConnectionError);
+    EXPECT_EQ(request->Response().error, "Request aborted");
+    rt.RunFrames(5, kFrame);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(platform.PendingRequestCount(), 0u);
+    request->Abort();  // again: nothing
+}
+
+TEST_F(PlatformTest, ACallbackMaySendTheNextRequestWhichAnswersInALaterFrame) {
+    platform.SetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    platform.SetHeadResponse("https://a.example/", {HttpResult::Success, 200, false, ""});
+    platform.SetHeadResponse("https://b.example/", {HttpResult::Success, 200, false, ""});
+    std::vector<std::string> order;
+    std::shared_ptr<HttpHeadRequest> second;
+    auto first = platform.SendHeadRequest("https://a.example/", 1.0f, [&](const HttpHeadRequest&) {
+        order.push_back("a@" + std::to_string(rt.Clock().FrameCount()));
+        second = platform.SendHeadRequest("https://b.example/", 1.0f, [&](const HttpHeadRequest&) {
+            order.push_back("b@" + std::to_string(rt.Clock().FrameCount()));
+        });
+    });
+    rt.RunFrames(3, kFrame);
+    EXPECT_EQ(order, (std::vector<std::string>{"a@0", "b@1"}));
+}
+
+TEST_F(PlatformTest, ARoutineCanWaitForTheAnswer) {
+    platform.SetHeadResponse("https://probe.example/", {HttpResult::Success, 200, false, ""}, 4);
+    auto* prober = rt.CreateObject("Ads")->AddComponent<Prober>();
+    prober->StartRoutine(prober->Probe("https://probe.example/"));
+    prober->StartRoutine(prober->Probe("https://offline.example/"));
+    rt.RunFrames(3, kFrame);
+    EXPECT_EQ(prober->seen, (std::vector<std::string>{"offline"}));
+    rt.RunFrames(3, kFrame);
+    EXPECT_EQ(prober->seen, (std::vector<std::string>{"offline", "online"}));
+}
+
+TEST_F(PlatformTest, RequestsOutliveAPlatformThatGoesAway) {
+    auto rt2 = std::make_unique<Runtime>();
+    auto& p = rt2->EmplaceService<HeadlessPlatform>(*rt2);
+    p.SetHeadHangs("https://slow.example/");
+    bool called = false;
+    auto request = p.SendHeadRequest("https://slow.example/", 5.0f,
+                                     [&](const HttpHeadRequest&) { called = true; });
+    rt2.reset();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Response().result, HttpResult::ConnectionError);
+    request->Abort();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(PlatformTest, TheSurfaceIsWrittenToTheScreenEachFrame) {
+    Screen& screen = rt.EmplaceService<Screen>();
+    platform.SetSurface({720, 1280, 320.0f, SafeAreaSimulation::Notch().SafeArea(720, 1280)});
+    rt.RunFrames(1, kFrame);
+    EXPECT_EQ(screen.Width(), 720);
+    EXPECT_EQ(screen.Height(), 1280);
+    EXPECT_EQ(screen.Dpi(), 320.0f);
+    EXPECT_EQ(screen.SafeArea(), (Rect{0.0f, 51.0f, 720.0f, 1280.0f - 70.0f - 51.0f}));
+    platform.SetSurface({0, 0, 0.0f, {}});  // not known yet: the screen keeps its values
+    rt.RunFrames(1, kFrame);
+    EXPECT_EQ(screen.Width(), 720);
+}
+
+TEST_F(PlatformTest, VibrationAndOpeningAddressesAreRecorded) {
+    platform.Vibrate();
+    EXPECT_EQ(platform.VibrationCount(), 0) << "no vibrator: nothing happens";
+    platform.SetSupportsVibration(true);
+    platform.Vibrate();
+    EXPECT_EQ(platform.VibrationCount(), 1);
+    EXPECT_TRUE(platform.OpenUrl("market://details?id=com.rushline.headless"));
+    EXPECT_FALSE(platform.OpenUrl("javascript:alert(1)"));
+    EXPECT_EQ(platform.OpenedUrls(),
+              (std::vector<std::string>{"market://details?id=com.rushline.headless"}));
+    EXPECT_EQ(platform.ApplicationIdentifier(), "com.rushline.headless");
+}
+
+TEST(ExternalUrlTest, OnlyPlainWebMailAndStoreAddressesAreOpened) {
+    const struct {
+        const char* url;
+        bool openable;
+    } cases[] = {
+        {"https://rushline.example/privacy", true},
+        {"HTTP://rushline.example/", true},
+        {"mailto:support@rushline.example", true},
+        {"market://details?id=com.rushline.metro", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,hi", false},
+        {"--help", false},
+        {"/usr/bin/xterm", false},
+        {"https:", false},
+        {"https://rushline.example/a b", false},
+        {"https://rushline.example/\nrm", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_EQ(ExternalUrl::IsOpenable(c.url, &reason), c.openable) << c.url;
+        EXPECT_EQ(reason.empty(), c.openable) << c.url;
+    }
+}
+
+TEST(SafeAreaSimulationTest, CutsInsetsFromTheSurface) {
+    EXPECT_EQ(SafeAreaSimulation().SafeArea(1080, 1920), (Rect{0, 0, 1080, 1920}));
+    // A notch of 5.5 % at the top and a home indicator of 4 % at the bottom.
+    EXPECT_EQ(SafeAreaSimulation::Notch().SafeArea(1080, 1920),
+              (Rect{0, 77, 1080, 1920 - 106 - 77}));
+    // CSS order: top, right, bottom, left; origin bottom-left.
+    EXPECT_EQ(SafeAreaSimulation::Insets(100, 10, 50, 20).SafeArea(1080, 1920),
+              (Rect{20, 50, 1050, 1770}));
+    EXPECT_EQ(SafeAreaSimulation::Insets(3000, 0, 3000, 0).SafeArea(1080, 1920),
+              (Rect{0, 1920, 1080, 0}));
+}
+
+TEST(SafeAreaSimulationTest, ParsesTheFlagAndRefusesAnythingElse) {
+    std::string error;
+    const auto parsed = SafeAreaSimulation::Parse("132,0,102,0", &error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->SafeArea(1125, 2436), (Rect{0, 102, 1125, 2436 - 132 - 102}));
+    for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "1,,3,4", "-1,0,0,0", "a,b,c,d", "1.5,0,0,0",
+                            "1,2,3,4 ", "999999,0,0,0"}) {
+        error.clear();
+        EXPECT_FALSE(SafeAreaSimulation::Parse(bad, &error)) << bad;
+        EXPECT_NE(error.find("TOP,RIGHT,BOTTOM,LEFT"), std::string::npos) << bad;
+    }
+}
