@@ -119,7 +119,7 @@ void Runtime::RunUpdates() {
         }
         c->Update();
         if (!c->wantsUpdate_ && updateList_[i] == c) {
-            UnregisterUpdates(*c);
+            UnregisterUpdates(*c, true, false);
         }
     }
     if (updateListDirty_) {
@@ -136,7 +136,8 @@ void Runtime::RunLateUpdates() {
         }
         c->LateUpdate();
         if (!c->wantsLateUpdate_ && lateUpdateList_[i] == c) {
-            UnregisterUpdates(*c);
+            // Only the late list: a component may override Update alone.
+            UnregisterUpdates(*c, false, true);
         }
     }
     if (lateListDirty_) {
@@ -167,13 +168,13 @@ void Runtime::RegisterUpdates(Component& c) {
     }
 }
 
-void Runtime::UnregisterUpdates(Component& c) {
-    if (c.updateSlot_ >= 0) {
+void Runtime::UnregisterUpdates(Component& c, bool update, bool late) {
+    if (update && c.updateSlot_ >= 0) {
         updateList_[static_cast<std::size_t>(c.updateSlot_)] = nullptr;
         c.updateSlot_ = -1;
         updateListDirty_ = true;
     }
-    if (c.lateUpdateSlot_ >= 0) {
+    if (late && c.lateUpdateSlot_ >= 0) {
         lateUpdateList_[static_cast<std::size_t>(c.lateUpdateSlot_)] = nullptr;
         c.lateUpdateSlot_ = -1;
         lateListDirty_ = true;

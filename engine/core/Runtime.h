@@ -165,7 +165,8 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RegisterUpdates(Component& c);
-    void UnregisterUpdates(Component& c);
+    /// Takes `c` out of the per-frame list, the late list, or both.
+    void UnregisterUpdates(Component& c, bool update = true, bool late = true);
     void DestroyNow(GameObject& o);
     void DestroyComponentNow(Component& c);
     void CallDestroyHooks(GameObject& o);
