@@ -1,0 +1,537 @@
+#include "game/progress/SaveAndLoad.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+
+#include "engine/prefs/SqlitePreferences.h"
+#include "game/progress/SaveFormat.h"
+#include "tests/game/progress/ProgressFixture.h"
+
+namespace game {
+namespace {
+
+using progress_test::kNowTicks;
+using progress_test::MiniGame;
+using progress_test::ScratchDir;
+
+std::unique_ptr<engine::PreferencesStore> SqliteAt(const ScratchDir& dir) {
+    return std::make_unique<engine::SqlitePreferences>(dir / "preferences.sqlite");
+}
+
+// Every saved field set to a value no default has, some of them awkward as text.
+void FillUnusual(GameData& d) {
+    d.MetroLevel = 13;
+    d.metroUpBasePrice = 120.0;
+    d.metroUpCurrentPrice = 1.5e16;
+    d.metroUpProgression = 1.7f;
+    d.openStationBasePrice = 90.0;
+    d.openStationCurrentPrice = 2147483648.0;
+    d.openStationProgression = 1.45;
+    d.openedStationsCount = 9;
+    d.upgradesCount = 77;
+    d.SetMoney(0.1 + 0.2);
+    d.costBase = 11.0;
+    d.costCurrent = 11.66;
+    d.costProgression = 1.09f;
+    d.costUpBasePrice = 130.0;
+    d.costUpCurrentPrice = 7.9228162514264338e28;
+    d.costUpProgression = 1.25f;
+    d.speedTrainBase = 0.6f;
+    d.speedTrainCurrent = 1.0000103f;
+    d.speedTrainProgressionIndex = 0.033334f;
+    d.speedUpBasePrice = 140.0;
+    d.speedUpCurrentPrice = 1332.0;
+    d.speedUpProgression = 1.3f;
+    d.intervalPassager = 1.1f;
+    d.spreadPercent = 1.4f;
+    d.loadSpeed = 0.25f;
+    d.SetMoneyPerSec(1.0 / 3.0);
+    d.lastSessionDate = "2026-01-02T03:04:05Z";
+    d.maxOfflineSecBase = 10000.0;
+    d.maxOfflineSecCurrent = 13240.0;
+    d.maxOfflineSecPluseLevel = 1620.5;
+    d.maxPercentOfflineBase = 0.11f;
+    d.maxPercentOfflineCurrent = 0.155f;
+    d.maxPercentOfflinePluse = 0.046f;
+    d.offlineUpBasePrice = 150.0;
+    d.offlineUpCurPrice = 300.0;
+    d.offlineUpPriceProgression = 2.5;
+    d.offlineLevel = 3;
+    d.curLevelIndex = 1;
+}
+
+void ExpectSameSavedFields(const GameData& a, const GameData& b) {
+    EXPECT_EQ(a.MetroLevel, b.MetroLevel);
+    EXPECT_EQ(a.metroUpBasePrice, b.metroUpBasePrice);
+    EXPECT_EQ(a.metroUpCurrentPrice, b.metroUpCurrentPrice);
+    EXPECT_EQ(a.metroUpProgression, b.metroUpProgression);
+    EXPECT_EQ(a.openStationBasePrice, b.openStationBasePrice);
+    EXPECT_EQ(a.openStationCurrentPrice, b.openStationCurrentPrice);
+    EXPECT_EQ(a.openStationProgression, b.openStationProgression);
+    EXPECT_EQ(a.openedStationsCount, b.openedStationsCount);
+    EXPECT_EQ(a.upgradesCount, b.upgradesCount);
+    EXPECT_EQ(a.Money(), b.Money());
+    EXPECT_EQ(a.costBase, b.costBase);
+    EXPECT_EQ(a.costCurrent, b.costCurrent);
+    EXPECT_EQ(a.costProgression, b.costProgression);
+    EXPECT_EQ(a.costUpBasePrice, b.costUpBasePrice);
+    EXPECT_EQ(a.costUpCurrentPrice, b.costUpCurrentPrice);
+    EXPECT_EQ(a.costUpProgression, b.costUpProgression);
+    EXPECT_EQ(a.speedTrainBase, b.speedTrainBase);
+    EXPECT_EQ(a.speedTrainCurrent, b.speedTrainCurrent);
+    EXPECT_EQ(a.speedTrainProgressionIndex, b.speedTrainProgressionIndex);
+    EXPECT_EQ(a.speedUpBasePrice, b.speedUpBasePrice);
+    EXPECT_EQ(a.speedUpCurrentPrice, b.speedUpCurrentPrice);
+    EXPECT_EQ(a.speedUpProgression, b.speedUpProgression);
+    EXPECT_EQ(a.intervalPassager, b.intervalPassager);
+    EXPECT_EQ(a.spreadPercent, b.spreadPercent);
+    EXPECT_EQ(a.loadSpeed, b.loadSpeed);
+    EXPECT_EQ(a.MoneyPerSec(), b.MoneyPerSec());
+    EXPECT_EQ(a.lastSessionDate, b.lastSessionDate);
+    EXPECT_EQ(a.maxOfflineSecBase, b.maxOfflineSecBase);
+    EXPECT_EQ(a.maxOfflineSecCurrent, b.maxOfflineSecCurrent);
+    EXPECT_EQ(a.maxOfflineSecPluseLevel, b.maxOfflineSecPluseLevel);
+    EXPECT_EQ(a.maxPercentOfflineBase, b.maxPercentOfflineBase);
+    EXPECT_EQ(a.maxPercentOfflineCurrent, b.maxPercentOfflineCurrent);
+    EXPECT_EQ(a.maxPercentOfflinePluse, b.maxPercentOfflinePluse);
+    EXPECT_EQ(a.offlineUpBasePrice, b.offlineUpBasePrice);
+    EXPECT_EQ(a.offlineUpCurPrice, b.offlineUpCurPrice);
+    EXPECT_EQ(a.offlineUpPriceProgression, b.offlineUpPriceProgression);
+    EXPECT_EQ(a.offlineLevel, b.offlineLevel);
+    EXPECT_EQ(a.curLevelIndex, b.curLevelIndex);
+}
+
+// ---- fresh install and defaults ---------------------------------------------------------------
+
+TEST(SaveAndLoadFresh, AnEmptyStoreStartsANewGame) {
+    MiniGame game;
+    game.AddLevel("First");
+    game.AddLevel("Second");
+    game.data.SetMoney(5.0);
+    game.data.MetroLevel = 1;  // the asset's construction default
+    game.save->LoadGame();
+
+    const GameData& d = game.data;
+    EXPECT_EQ(d.Money(), 190.0);
+    EXPECT_EQ(d.MetroLevel, 0);
+    EXPECT_EQ(d.offlineLevel, 1);
+    EXPECT_EQ(d.costCurrent, 10.0);
+    EXPECT_EQ(d.speedTrainCurrent, 0.5f);
+    EXPECT_EQ(d.speedTrainProgressionIndex, 0.033334f);
+    for (double price : {d.metroUpCurrentPrice, d.openStationCurrentPrice, d.costUpCurrentPrice,
+                         d.speedUpCurrentPrice, d.offlineUpCurPrice}) {
+        EXPECT_EQ(price, 100.0);
+    }
+    EXPECT_EQ(d.maxOfflineSecCurrent, 10800.0);
+    EXPECT_EQ(d.maxPercentOfflineCurrent, 0.1f);
+    EXPECT_EQ(d.MoneyPerSec(), 1.0);
+    EXPECT_EQ(d.lastSessionDate, "2026-12-23T04:11:51Z");
+    EXPECT_EQ(d.curLevelIndex, 0);
+    EXPECT_EQ(TutorialProgress::CurrentStep(), 0);
+    EXPECT_EQ(game.manager->CurrentLevel(), game.manager->levels[0]);
+    EXPECT_EQ(game.save->LoadedLevel(), game.manager->levels[0]);
+}
+
+TEST(SaveAndLoadFresh, LoadingRaisesTheMoneyAndEstimateEvents) {
+    MiniGame game;
+    int money = 0, perSec = 0;
+    auto a = game.data.MoneyChanged.Subscribe([&](double) { ++money; });
+    auto b = game.data.MoneyPerSecChanged.Subscribe([&] { ++perSec; });
+    game.save->LoadGame();
+    EXPECT_EQ(money, 1);
+    EXPECT_EQ(perSec, 1);
+}
+
+TEST(SaveAndLoadFresh, OfflineCheckRunsHalfASecondAfterCreationOnlyWhenASaveExists) {
+    for (bool saved : {false, true}) {
+        auto store = std::make_unique<engine::MemoryPreferences>();
+        if (saved) {
+            store->SetString("lastSessionDate", "2026-12-23T03:00:00Z");
+        }
+        MiniGame game(std::move(store));
+        // A second save component made after the store was filled, as a scene start would.
+        auto* save = game.runtime.CreateObject("Save")->AddComponent<SaveAndLoad>();
+        save->GD = &game.data;
+        int checks = 0;
+        save->checkOfflineReward = [&] { ++checks; };
+        game.runtime.RunFrames(4, 0.1);  // 0.4 s
+        EXPECT_EQ(checks, 0);
+        game.runtime.RunFrames(2, 0.1);
+        EXPECT_EQ(checks, saved ? 1 : 0) << saved;
+        game.runtime.RunFrames(20, 0.1);
+        EXPECT_EQ(checks, saved ? 1 : 0) << saved;
+    }
+}
+
+// ---- round trips through a real store file ---------------------------------------------------
+
+TEST(SaveAndLoadRoundTrip, EveryEconomyFieldSurvivesARestart) {
+    ScratchDir dir;
+    GameData saved;
+    FillUnusual(saved);
+    {
+        MiniGame game(SqliteAt(dir));
+        game.AddLevel("A");
+        game.AddLevel("B");
+        game.save->LoadGame();
+        FillUnusual(game.data);
+        TutorialProgress::SetCurrentStep(4);
+        game.save->SaveLevel();
+    }
+    MiniGame game(SqliteAt(dir));
+    game.AddLevel("A");
+    game.AddLevel("B");
+    game.save->LoadGame();
+    ExpectSameSavedFields(game.data, saved);
+    EXPECT_EQ(TutorialProgress::CurrentStep(), 4);
+    EXPECT_EQ(game.manager->CurrentLevel(), game.manager->levels[1]);
+}
+
+TEST(SaveAndLoadRoundTrip, StoresEachValueAsItsDocumentedEntry) {
+    MiniGame game;
+    game.save->LoadGame();
+    FillUnusual(game.data);
+    game.save->SaveGame();
+    const engine::PreferencesStore& s = *game.store;
+    EXPECT_EQ(s.GetInt("MetroLevel", -1), 13);
+    EXPECT_EQ(s.GetString("metroUpCurrentPrice"), "1.5e+16");
+    EXPECT_EQ(s.GetFloat("metroUpProgression"), 1.7f);
+    EXPECT_EQ(s.GetString("openStationProgression"), "1.45");
+    EXPECT_EQ(s.GetString("money"), "0.30000000000000004");
+    EXPECT_EQ(s.GetFloat("speedTrainCurrent"), 1.0000103f);
+    EXPECT_EQ(s.GetString("maxMoneyPerSec"), "0.3333333333333333");
+    EXPECT_EQ(s.GetInt("offlineLevel"), 3);
+    EXPECT_EQ(s.GetInt("CurLevelIndex", -1), 1);
+    EXPECT_EQ(s.GetInt("TutorialStep", -1), 0);
+    // SaveGame stamps the time of the save.
+    EXPECT_EQ(s.GetString("lastSessionDate"), "2026-12-23T04:11:51Z");
+    for (std::string_view key : SaveAndLoad::GlobalKeys()) {
+        EXPECT_TRUE(s.HasKey(key)) << key;
+    }
+    EXPECT_EQ(SaveAndLoad::GlobalKeys().size(), 37u);
+    EXPECT_EQ(SaveAndLoad::GlobalKeys().front(), "MetroLevel");
+    EXPECT_EQ(SaveAndLoad::GlobalKeys().back(), "offlineLevel");
+    EXPECT_EQ(game.Memory().SuccessfulSaves(), 1);
+}
+
+TEST(SaveAndLoadRoundTrip, TheExampleLineIsStoredAndRestored) {
+    ScratchDir dir;
+    {
+        MiniGame game(SqliteAt(dir));
+        Level* level = game.AddLevel("A");
+        LineMetro* line = game.AddLine(*level, "Red", "SPs");
+        game.save->LoadGame();
+        StationMetro* first = MiniGame::Station(*line, 0);
+        first->SetStationLevel(2);
+        first->SetStationPrice(150.0);
+        first->SetIsActiveTrain(true);
+        first->TrainStartLevel = 1;  // no train object here: the level was not initialised
+        game.save->SaveGame();
+        const engine::PreferencesStore& s = *game.store;
+        EXPECT_EQ(s.GetString("Red"), "110");
+        EXPECT_EQ(s.GetString("RedTrain"), "100");
+        EXPECT_EQ(s.GetString("RedStationLevel"), "200");
+        EXPECT_EQ(s.GetString("RedStationPrice"), "150/0/0/");
+        EXPECT_EQ(s.GetString("RedTrainsLevel"), "100");
+    }
+    MiniGame game(SqliteAt(dir));
+    Level* level = game.AddLevel("A");
+    LineMetro* line = game.AddLine(*level, "Red", "spS");  // the map's own flags differ
+    game.save->LoadGame();
+    EXPECT_EQ(MiniGame::Flags(*line), "SPs");
+    const StationMetro* first = MiniGame::Station(*line, 0);
+    EXPECT_EQ(first->StationLevel(), 2);
+    EXPECT_EQ(first->StationPrice(), 150.0);
+    EXPECT_TRUE(first->IsActiveTrain());
+    EXPECT_EQ(first->TrainStartLevel, 1);
+    const StationMetro* last = MiniGame::Station(*line, 2);
+    EXPECT_FALSE(last->IsActiveTrain());
+    EXPECT_EQ(last->StationPrice(), 0.0);
+}
+
+TEST(SaveAndLoadRoundTrip, PricesFromTwoToThe31stOnAreKept) {
+    engine::PreferenceTable saved;
+    {
+        MiniGame game;
+        Level* level = game.AddLevel("A");
+        LineMetro* line = game.AddLine(*level, "Blue", "SSs");
+        game.save->LoadGame();
+        MiniGame::Station(*line, 0)->SetStationPrice(2147483648.0);
+        MiniGame::Station(*line, 1)->SetStationPrice(1.5e16);
+        game.save->SaveGame();
+        EXPECT_EQ(game.store->GetString("BlueStationPrice"), "2147483648/1.5e+16/0/");
+        saved = game.Memory().Durable();
+    }
+    MiniGame game(std::make_unique<engine::MemoryPreferences>(saved));
+    Level* level = game.AddLevel("A");
+    LineMetro* line = game.AddLine(*level, "Blue", "Sss");
+    game.save->LoadGame();
+    EXPECT_EQ(MiniGame::Flags(*line), "SSs");
+    EXPECT_EQ(MiniGame::Station(*line, 0)->StationPrice(), 2147483648.0);
+    EXPECT_EQ(MiniGame::Station(*line, 1)->StationPrice(), 1.5e16);
+}
+
+// ---- level index and the raise-to-base rule
+// -------------------------------------------------------
+
+TEST(SaveAndLoadIndex, AStoredIndexOutsideTheLevelsIsBroughtInside) {
+    struct Case {
+        int stored;
+        int loaded;
+    };
+    for (const Case c : {Case{7, 4}, Case{5, 4}, Case{4, 4}, Case{2, 2}, Case{-3, 0}}) {
+        auto store = std::make_unique<engine::MemoryPreferences>();
+        store->SetInt("CurLevelIndex", c.stored);
+        MiniGame game(std::move(store));
+        for (int i = 0; i < 5; ++i) {
+            game.AddLevel("L" + std::to_string(i));
+        }
+        game.save->LoadGame();
+        EXPECT_EQ(game.data.curLevelIndex, c.loaded) << c.stored;
+        EXPECT_EQ(game.manager->CurrentLevel(),
+                  game.manager->levels[static_cast<std::size_t>(c.loaded)]);
+    }
+}
+
+TEST(SaveAndLoadIndex, CurrentValuesBelowTheirBasesLoadAsTheBases) {
+    auto store = std::make_unique<engine::MemoryPreferences>();
+    for (const char* key :
+         {"costCurrent", "costUpCurrentPrice", "speedUpCurrentPrice", "metroUpCurrentPrice",
+          "openStationCurrentPrice", "offlineUpCurPrice"}) {
+        store->SetString(key, "0");
+    }
+    store->SetString("costBase", "12");
+    store->SetFloat("speedTrainCurrent", 0.0f);
+    MiniGame game(std::move(store));
+    game.save->LoadGame();
+    EXPECT_EQ(game.data.costCurrent, 12.0);
+    EXPECT_EQ(game.data.costUpCurrentPrice, 100.0);
+    EXPECT_EQ(game.data.speedTrainCurrent, 0.5f);
+    EXPECT_EQ(game.data.speedUpCurrentPrice, 100.0);
+    EXPECT_EQ(game.data.metroUpCurrentPrice, 100.0);
+    EXPECT_EQ(game.data.openStationCurrentPrice, 100.0);
+    EXPECT_EQ(game.data.offlineUpCurPrice, 0.0);  // the offline values are not raised
+}
+
+// ---- damaged stores ---------------------------------------------------------------------------
+
+// Loads `stored` into a fresh game and writes it back: what the game made of it.
+engine::PreferenceTable LoadAndWriteBack(engine::PreferenceTable stored) {
+    MiniGame game(std::make_unique<engine::MemoryPreferences>(std::move(stored)));
+    game.save->LoadGame();
+    game.save->SaveLevel();
+    return game.Memory().Entries();
+}
+
+TEST(SaveAndLoadDamaged, AMalformedGlobalValueFallsBackAndTheRestLoads) {
+    struct Case {
+        const char* key;
+        engine::PreferenceValue stored;
+    };
+    const Case cases[] = {
+        {"money", std::string("12abc")},
+        {"money", std::string("1,5")},
+        {"money", std::string("")},
+        {"money", std::string("nan")},
+        {"money", std::string("1e999")},
+        {"money", 12.0f},
+        {"costBase", std::string(" 10")},
+        {"MetroLevel", std::string("3")},
+        {"MetroLevel", -4},
+        {"metroUpProgression", std::string("1.5")},
+        {"metroUpProgression", std::nanf("")},
+        {"speedTrainBase", INFINITY},
+        {"lastSessionDate", std::string("12/23/2026 4:11:51 AM")},
+    };
+    engine::PreferenceTable good;
+    good["upgradesCount"] = 6;
+    good["costUpCurrentPrice"] = std::string("144");
+    const engine::PreferenceTable expected = LoadAndWriteBack(good);
+    EXPECT_EQ(expected.at("money"), engine::PreferenceValue(std::string("190")));
+    EXPECT_EQ(expected.at("upgradesCount"), engine::PreferenceValue(6));
+    for (const Case& c : cases) {
+        engine::PreferenceTable damaged = good;
+        damaged[c.key] = c.stored;
+        EXPECT_EQ(LoadAndWriteBack(damaged), expected) << c.key;
+    }
+}
+
+TEST(SaveAndLoadDamaged, AMalformedLineIsLeftAsItsMapAndOtherLinesLoad) {
+    struct Case {
+        const char* what;
+        const char* open;
+        const char* train;
+        const char* level;
+        const char* price;
+        const char* trains;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"valid", "1101", "1000", "2001", "150/0/0/225/", "1000", true},
+        {"several train digits of an older save", "1101", "1000", "2001", "150/0/0/225/", "11000",
+         true},
+        {"closed and plain entries are not read", "1010", "1xyz", "2xyz", "150/x/y/z/", "1xyz",
+         true},
+        {"open string longer than the line", "11011", "1000", "2001", "150/0/0/225/", "1000",
+         false},
+        {"train string too short", "1101", "100", "2001", "150/0/0/225/", "1000", false},
+        {"level string too long", "1101", "1000", "20010", "150/0/0/225/", "1000", false},
+        {"trains string too short", "1101", "1000", "2001", "150/0/0/225/", "100", false},
+        {"price entries missing", "1101", "1000", "2001", "150/0/0/", "1000", false},
+        {"price without its last slash", "1101", "1000", "2001", "150/0/0/225", "1000", false},
+        {"level not a digit", "1101", "1000", "x001", "150/0/0/225/", "1000", false},
+        {"level outside the table", "1101", "1000", "4001", "150/0/0/225/", "1000", false},
+        {"train level outside the table", "1101", "1000", "2001", "150/0/0/225/", "3000", false},
+        {"train level not a digit", "1101", "1000", "2001", "150/0/0/225/", "-000", false},
+        {"price not a number", "1101", "1000", "2001", "15O/0/0/225/", "1000", false},
+        {"negative price", "1101", "1000", "2001", "150/0/0/-225/", "1000", false},
+        {"price with a comma", "1101", "1000", "2001", "150/0/0/2,5/", "1000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::PreferenceTable table;
+        table["Green"] = std::string(c.open);
+        table["GreenTrain"] = std::string(c.train);
+        table["GreenStationLevel"] = std::string(c.level);
+        table["GreenStationPrice"] = std::string(c.price);
+        table["GreenTrainsLevel"] = std::string(c.trains);
+        table["Pink"] = std::string("11");
+        table["PinkTrain"] = std::string("00");
+        table["PinkStationLevel"] = std::string("13");
+        table["PinkStationPrice"] = std::string("100/338/");
+        table["PinkTrainsLevel"] = std::string("00");
+        table["money"] = std::string("777");
+        MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+        Level* level = game.AddLevel("A");
+        LineMetro* green = game.AddLine(*level, "Green", "sSpS");
+        LineMetro* pink = game.AddLine(*level, "Pink", "ss");
+        game.save->LoadGame();
+
+        EXPECT_EQ(MiniGame::Flags(*pink), "SS");
+        EXPECT_EQ(MiniGame::Station(*pink, 1)->StationLevel(), 3);
+        EXPECT_EQ(MiniGame::Station(*pink, 1)->StationPrice(), 338.0);
+        EXPECT_EQ(game.data.Money(), 777.0);
+        if (!c.loads) {
+            EXPECT_EQ(MiniGame::Flags(*green), "sSpS");
+            EXPECT_EQ(MiniGame::Station(*green, 0)->StationLevel(), 0);
+            EXPECT_FALSE(MiniGame::Station(*green, 0)->IsActiveTrain());
+            continue;
+        }
+        const std::string expectFlags = std::string(c.open) == "1010" ? "SsPs" : "SSpS";
+        EXPECT_EQ(MiniGame::Flags(*green), expectFlags);
+        EXPECT_EQ(MiniGame::Station(*green, 0)->StationLevel(), 2);
+        EXPECT_EQ(MiniGame::Station(*green, 0)->StationPrice(), 150.0);
+        EXPECT_TRUE(MiniGame::Station(*green, 0)->IsActiveTrain());
+        EXPECT_EQ(MiniGame::Station(*green, 0)->TrainStartLevel, 1);
+        if (std::string(c.open) == "1101") {
+            EXPECT_EQ(MiniGame::Station(*green, 3)->StationLevel(), 1);
+            EXPECT_EQ(MiniGame::Station(*green, 3)->StationPrice(), 225.0);
+            EXPECT_FALSE(MiniGame::Station(*green, 3)->IsActiveTrain());
+        }
+    }
+}
+
+TEST(SaveAndLoadDamaged, ALineWithAMissingKeyOrAnotherLengthIsLeftAsItsMap) {
+    for (int missing = 0; missing < 6; ++missing) {
+        engine::PreferenceTable table;
+        const auto keys = SaveAndLoad::LineKeys("Gold");
+        const char* values[] = {"11", "00", "11", "100/100/", "00"};
+        for (int k = 0; k < 5; ++k) {
+            if (k != missing) {
+                table[keys[static_cast<std::size_t>(k)]] = std::string(values[k]);
+            }
+        }
+        if (missing == 5) {
+            table[keys[0]] = std::string("1");  // all keys there, but the map has another length
+        }
+        MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+        Level* level = game.AddLevel("A");
+        LineMetro* line = game.AddLine(*level, "Gold", "sS");
+        game.save->LoadGame();
+        EXPECT_EQ(MiniGame::Flags(*line), "sS") << missing;
+        EXPECT_EQ(MiniGame::Station(*line, 1)->StationLevel(), 0) << missing;
+    }
+}
+
+TEST(SaveAndLoadDamaged, ADamagedStoreFileStartsANewGame) {
+    ScratchDir dir;
+    {
+        std::ofstream out(dir / "preferences.sqlite", std::ios::binary);
+        out << "this is not a database, just some bytes that happen to be here";
+    }
+    {
+        MiniGame game(SqliteAt(dir));
+        game.AddLevel("A");
+        game.save->LoadGame();
+        EXPECT_EQ(game.data.Money(), 190.0);
+        game.data.SetMoney(191.0);
+        game.save->SaveGame();
+    }
+    MiniGame again(SqliteAt(dir));
+    again.AddLevel("A");
+    again.save->LoadGame();
+    EXPECT_EQ(again.data.Money(), 191.0);
+    EXPECT_EQ(again.data.lastSessionDate, "2026-12-23T04:11:51Z");
+}
+
+TEST(SaveAndLoadLine, ParseStationsPriceKeepsEmptyEntries) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(SaveAndLoad::ParseStationsPrice("150/0/0/"), (V{"150", "0", "0", ""}));
+    EXPECT_EQ(SaveAndLoad::ParseStationsPrice(""), (V{""}));
+    EXPECT_EQ(SaveAndLoad::ParseStationsPrice("a//b"), (V{"a", "", "b"}));
+}
+
+TEST(SaveAndLoadLine, AnInterchangeIsSavedOnEveryLineThatListsIt) {
+    MiniGame game;
+    Level* level = game.AddLevel("A");
+    LineMetro* red = game.AddLine(*level, "Red", "SSs");
+    game.AddLine(*level, "Blue", "s*S", MiniGame::Station(*red, 1));
+    game.save->LoadGame();
+    MiniGame::Station(*red, 1)->SetStationLevel(3);
+    MiniGame::Station(*red, 1)->SetStationPrice(225.0);
+    game.save->SaveGame();
+    EXPECT_EQ(game.store->GetString("RedStationLevel"), "030");
+    EXPECT_EQ(game.store->GetString("BlueStationLevel"), "030");
+    EXPECT_EQ(game.store->GetString("BlueStationPrice"), "0/225/0/");
+}
+
+// ---- application events ------------------------------------------------------------------------
+
+TEST(SaveAndLoadEvents, PauseFocusLossAndQuitSave) {
+    MiniGame game;
+    game.save->LoadGame();
+    engine::MemoryPreferences& store = game.Memory();
+    game.save->OnApplicationPause(false);
+    game.save->OnApplicationFocus(true);
+    EXPECT_EQ(store.SaveCalls(), 0);
+    game.save->OnApplicationPause(true);
+    EXPECT_EQ(store.SaveCalls(), 1);
+    game.clock->AdvanceSeconds(60.0);
+    game.save->OnApplicationFocus(false);
+    EXPECT_EQ(store.SaveCalls(), 2);
+    EXPECT_EQ(store.Durable().at("lastSessionDate"),
+              engine::PreferenceValue(std::string("2026-12-23T04:12:51Z")));
+
+    int savesSeenByDrop = -1;
+    game.save->dropUpgradeBeforeSaveGame = [&] { savesSeenByDrop = store.SaveCalls(); };
+    game.runtime.SendApplicationQuit();
+    EXPECT_EQ(savesSeenByDrop, 2);  // the trial ends before the quit save
+    EXPECT_EQ(store.SaveCalls(), 3);
+}
+
+TEST(SaveAndLoadEvents, AFailedSaveKeepsTheValuesForTheNextSave) {
+    MiniGame game;
+    game.save->LoadGame();
+    game.data.SetMoney(555.0);
+    game.Memory().FailNextSaves(1);
+    game.save->SaveGame();
+    EXPECT_FALSE(game.Memory().Durable().contains("money"));
+    game.save->SaveGame();
+    EXPECT_EQ(game.Memory().Durable().at("money"), engine::PreferenceValue(std::string("555")));
+}
+
+}  // namespace
+}  // namespace game
