@@ -136,6 +136,11 @@ void InputField::Backspace() {
     onValueChanged.Invoke(text_);
 }
 
+void InputField::OnPointerDown(const PointerEventData& e) {
+    Selectable::OnPointerDown(e);
+    ActivateInputField();
+}
+
 void InputField::OnSelect() {
     Selectable::OnSelect();
     ActivateInputField();

@@ -1,6 +1,7 @@
 // InputField — a single line of editable text.
 //
-// Pressing the field focuses it (the EventSystem selects it); typed characters and editing keys
+// Pressing the field focuses it (the EventSystem selects it; pressing it again after an edit
+// ended focuses it again); typed characters and editing keys
 // from the Input service then go to it: each accepted character is appended (the caret stays
 // at the end), Backspace removes the last character, Enter ends the edit, Escape ends it and
 // restores the text it had when the edit began. Pressing anything else ends the edit too.
@@ -52,6 +53,7 @@ public:
     void Submit() { DeactivateInputField(); }
     void CancelEdit();
 
+    void OnPointerDown(const PointerEventData& e) override;
     void OnSelect() override;
     void OnDeselect() override;
     void OnEnable() override;

@@ -12,6 +12,7 @@ constexpr float kTwoPi = 6.28318530717958647692f;
 }
 
 void ParticleBurst::Play() {
+    playPending_ = false;  // an explicit play stands for the automatic one
     const int n = std::clamp(count, 0, kMaximumCount);
     const float variation = std::clamp(speedVariation, 0.0f, 1.0f);
     const Vector3 origin = GetTransform().Position();
@@ -41,7 +42,9 @@ void ParticleBurst::OnDisable() {
 void ParticleBurst::Update() {
     if (playPending_) {
         playPending_ = false;
-        Play();
+        if (playOnEnable) {
+            Play();
+        }
     }
     if (particles_.empty()) {
         return;

@@ -38,7 +38,8 @@ public:
 
     static constexpr int kMaximumCount = 1000;
 
-    /// Emits a new burst; particles of an earlier burst still alive keep flying.
+    /// Emits a new burst at once (and stands for a pending play-on-enable); particles of an
+    /// earlier burst still alive keep flying.
     void Play();
     /// Removes every particle at once.
     void Clear() { particles_.clear(); }

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "engine/headless/Harness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using engine::Canvas;
+using engine::CanvasScaleMode;
+using engine::Harness;
+using engine::Rect;
+using engine::RectTransform;
+using engine::Vector2;
+
+namespace {
+
+void ExpectRect(const Rect& actual, const Rect& expected, float tolerance = 1e-3f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.width, expected.width, tolerance);
+    EXPECT_NEAR(actual.height, expected.height, tolerance);
+}
+
+}  // namespace
+
+TEST(CanvasLayoutTest, ScaleFactorFollowsTheModeAndTheScreen) {
+    struct Case {
+        int w, h;
+        CanvasScaleMode mode;
+        float match;
+        float expected;
+    };
+    const Case cases[] = {
+        {1080, 1920, CanvasScaleMode::Expand, 0, 1.0f},
+        {540, 960, CanvasScaleMode::Expand, 0, 0.5f},
+        {1920, 1080, CanvasScaleMode::Expand, 0, 1080.0f / 1920.0f},  // fits the height
+        {1080, 2400, CanvasScaleMode::Expand, 0, 1.0f},               // fits the width
+        {1920, 1080, CanvasScaleMode::Shrink, 0, 1920.0f / 1080.0f},
+        {1920, 1080, CanvasScaleMode::MatchWidthOrHeight, 0, 1920.0f / 1080.0f},
+        {1920, 1080, CanvasScaleMode::MatchWidthOrHeight, 1, 1080.0f / 1920.0f},
+        {2160, 960, CanvasScaleMode::MatchWidthOrHeight, 0.5f, 1.0f},  // 2 and 1/2 in log space
+        {1920, 1080, CanvasScaleMode::ConstantPixelSize, 0, 1.0f},
+    };
+    for (const Case& c : cases) {
+        Harness h({.screenWidth = c.w, .screenHeight = c.h});
+        Canvas* canvas = uitest::MakeCanvas(h.Rt());
+        canvas->scaleMode = c.mode;
+        canvas->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas->ScaleFactor(), c.expected, 1e-5f) << c.w << "x" << c.h;
+        const Vector2 size = canvas->Size();
+        EXPECT_NEAR(size.x * canvas->ScaleFactor(), static_cast<float>(c.w), 1e-2f);
+        EXPECT_NEAR(size.y * canvas->ScaleFactor(), static_cast<float>(c.h), 1e-2f);
+    }
+}
+
+TEST(CanvasLayoutTest, AnchorsPivotAndSizePlaceTheRectangle) {
+    struct Case {
+        const char* what;
+        Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+        Rect canvasRect;  // canvas units from the canvas's bottom-left
+    };
+    const Case cases[] = {
+        {"centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {200, 100},
+         {0, 0},
+         {440, 910, 200, 100}},
+        {"top-left corner, pivot top-left",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {300, 120},
+         {20, -30},
+         {20, 1920 - 30 - 120, 300, 120}},
+        {"bottom bar stretched",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {-40, 150},
+         {0, 10},
+         {20, 10, 1040, 150}},
+        {"full stretch with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-100, -200},
+         {0, 0},
+         {50, 100, 980, 1720}},
+        {"right edge, pivot right",
+         {1, 0.5f},
+         {1, 0.5f},
+         {1, 0.5f},
+         {100, 100},
+         {-10, 0},
+         {1080 - 110, 910, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        Canvas* canvas = uitest::MakeCanvas(h.Rt());
+        RectTransform* rt =
+            h.Rt().CreateObject("R", &canvas->GetGameObject())->AddComponent<RectTransform>();
+        rt->anchorMin = c.anchorMin;
+        rt->anchorMax = c.anchorMax;
+        rt->pivot = c.pivot;
+        rt->sizeDelta = c.sizeDelta;
+        rt->SetAnchoredPosition(c.anchored);
+        SCOPED_TRACE(c.what);
+        ExpectRect(rt->CanvasRect(), c.canvasRect);
+        ExpectRect(rt->ScreenRect(), c.canvasRect);  // 1 pixel per unit on the default screen
+        EXPECT_EQ(rt->AnchoredPosition(), c.anchored);
+    }
+}
+
+TEST(CanvasLayoutTest, ANewElementSitsAtItsAnchors) {
+    Harness h;
+    Canvas* canvas = uitest::MakeCanvas(h.Rt());
+    RectTransform* rt =
+        h.Rt().CreateObject("R", &canvas->GetGameObject())->AddComponent<RectTransform>();
+    rt->SetAnchors({0, 1}, {0, 1});
+    rt->sizeDelta = {100, 100};
+    EXPECT_EQ(rt->AnchoredPosition(), Vector2(0, 0));
+    ExpectRect(rt->CanvasRect(), {-50, 1870, 100, 100});
+}
+
+TEST(CanvasLayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
+    Harness h;
+    Canvas* canvas = uitest::MakeCanvas(h.Rt());
+    RectTransform* rt = uitest::MakeRect(h.Rt(), &canvas->GetGameObject(), "R", {0, 0}, {100, 100});
+    rt->GetTransform().SetLocalPosition({120, -40, 0});
+    EXPECT_EQ(rt->AnchoredPosition(), Vector2(120, -40));
+    ExpectRect(rt->CanvasRect(), {540 + 70, 960 - 90, 100, 100});
+}
+
+TEST(CanvasLayoutTest, AParentsNewSizeKeepsTheChildsAnchoredPosition) {
+    Harness h;
+    Canvas* canvas = uitest::MakeCanvas(h.Rt());
+    RectTransform* panel =
+        uitest::MakeRect(h.Rt(), &canvas->GetGameObject(), "Panel", {0, 0}, {400, 400});
+    RectTransform* badge =
+        h.Rt().CreateObject("Badge", &panel->GetGameObject())->AddComponent<RectTransform>();
+    badge->SetAnchors({1, 1}, {1, 1});
+    badge->sizeDelta = {40, 40};
+    badge->SetAnchoredPosition({-10, -10});
+    ExpectRect(badge->CanvasRect(), {540 + 200 - 30, 960 + 200 - 30, 40, 40});
+
+    panel->sizeDelta = {600, 200};
+    canvas->RefreshLayout();
+    EXPECT_EQ(badge->AnchoredPosition(), Vector2(-10, -10));
+    ExpectRect(badge->CanvasRect(), {540 + 300 - 30, 960 + 100 - 30, 40, 40});
+}
+
+TEST(CanvasLayoutTest, ScaleAndRotationOfTheChainApply) {
+    Harness h;
+    Canvas* canvas = uitest::MakeCanvas(h.Rt());
+    RectTransform* panel =
+        uitest::MakeRect(h.Rt(), &canvas->GetGameObject(), "Panel", {0, 0}, {200, 100});
+    panel->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    ExpectRect(panel->ScreenRect(), {490, 935, 100, 50});
+    panel->GetTransform().SetLocalScale({1, 1, 1});
+    panel->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    ExpectRect(panel->ScreenRect(), {490, 860, 100, 200});
+}
+
+TEST(CanvasLayoutTest, ScreenPointsConvertToLocalPointsOnAScaledScreen) {
+    Harness h({.screenWidth = 540, .screenHeight = 960});
+    Canvas* canvas = uitest::MakeCanvas(h.Rt());  // half a pixel per canvas unit
+    RectTransform* rt =
+        uitest::MakeRect(h.Rt(), &canvas->GetGameObject(), "R", {100, 0}, {200, 200});
+    Vector2 local;
+    ASSERT_TRUE(rt->ScreenPointToLocalPoint({270 + 50, 480 + 25}, local));
+    EXPECT_NEAR(local.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(local.y, 50.0f, 1e-3f);
+    EXPECT_TRUE(rt->ContainsScreenPoint({320, 480}));
+    EXPECT_FALSE(rt->ContainsScreenPoint({260, 480}));
+    const Vector2 back = rt->LocalPointToScreenPoint({0, 50});
+    EXPECT_NEAR(back.x, 320.0f, 1e-3f);
+    EXPECT_NEAR(back.y, 505.0f, 1e-3f);
+    EXPECT_NEAR(canvas->ScreenToCanvasPoint({270, 480}).x, 540.0f, 1e-3f);
+    EXPECT_NEAR(canvas->CanvasToScreenPoint({1080, 1920}).y, 960.0f, 1e-3f);
+}
+
+TEST(CanvasLayoutTest, ACameraCanvasPutsUiOverTheWorldPointItIsPlacedAt) {
+    Harness h;
+    engine::Camera* cam = uitest::MakeCamera(h.Rt(), {3, 4, -10}, 5.0f);
+    Canvas* canvas = uitest::MakeCanvas(h.Rt());
+    canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = engine::Ref<engine::Camera>(cam);
+    RectTransform* button =
+        uitest::MakeRect(h.Rt(), &canvas->GetGameObject(), "Buy", {0, 0}, {200, 100});
+
+    canvas->RefreshLayout();
+    button->GetTransform().SetPosition({4, 6, button->GetTransform().Position().z});
+    const Vector2 expected = cam->WorldToScreenPoint({4, 6, 0}).XY();
+    const Vector2 centre = button->ScreenPointOf({0.5f, 0.5f});
+    EXPECT_NEAR(centre.x, expected.x, 0.05f);
+    EXPECT_NEAR(centre.y, expected.y, 0.05f);
+    // The element keeps its size on screen whatever the zoom.
+    EXPECT_NEAR(button->ScreenRect().width, 200.0f, 0.05f);
+    cam->orthographicSize = 2.5f;
+    canvas->RefreshLayout();
+    EXPECT_NEAR(button->ScreenRect().width, 200.0f, 0.05f);
+
+    // A world point converted to the screen, then to a local point of the canvas rectangle.
+    Vector2 local;
+    ASSERT_TRUE(canvas->GetRectTransform().ScreenPointToLocalPoint(
+        cam->WorldToScreenPoint({3, 4, 0}).XY(), local, cam));
+    EXPECT_NEAR(local.x, 0.0f, 1e-2f);
+    EXPECT_NEAR(local.y, 0.0f, 1e-2f);
+}
+
+TEST(CanvasLayoutTest, TheSafeAreaIsGivenInCanvasSpace) {
+    Harness h({.screenWidth = 1080, .screenHeight = 2340});
+    h.GetScreen().SetSafeArea({0, 60, 1080, 2160});
+    Canvas* canvas = uitest::MakeCanvas(h.Rt());  // Expand: 1 pixel per unit, 1080 x 2340
+    ExpectRect(canvas->SafeArea(), {-540, -1170 + 60, 1080, 2160});
+
+    RectTransform& safe = canvas->SafeAreaRect();
+    EXPECT_EQ(safe.GetGameObject().Path(), "Canvas/SafeArea");
+    canvas->RefreshLayout();
+    ExpectRect(safe.ScreenRect(), {0, 60, 1080, 2160});
+    h.GetScreen().SetSafeArea({0, 0, 1080, 2000});  // the notch moves: the rectangle follows
+    canvas->RefreshLayout();
+    ExpectRect(safe.ScreenRect(), {0, 0, 1080, 2000});
+    EXPECT_EQ(&canvas->SafeAreaRect(), &safe);
+}
