@@ -34,6 +34,9 @@ Harness::Harness(HarnessOptions options)
     auto calendar = std::make_unique<ManualCalendar>(options.utcTicks, options.localOffsetTicks);
     calendar_ = calendar.get();
     runtime_.SetCalendar(std::move(calendar));
+    auto prefs = std::make_unique<MemoryPreferences>(std::move(options.savedPreferences));
+    prefs_ = prefs.get();
+    runtime_.SetService<PreferencesStore>(std::move(prefs));
 }
 
 void Harness::RunFrames(int frames) {

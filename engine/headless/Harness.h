@@ -1,13 +1,14 @@
 // Harness — a headless runtime to drive from tests and command-line tools.
 //
 // What it is for: one object that sets up a Runtime the way every headless run needs it — a
-// fixed screen (1080 × 1920 by default), the Input and EventSystem services, a ManualCalendar
-// the caller moves, a fixed frame time (1/60 s by default) and a seeded random source — and
-// then plays it: runs frames or seconds, and scripts touches. Every scripted touch goes through
-// the real path (Input queue → Input phase → EventSystem hit testing → control or world tap
-// target), so a popup over a button blocks a scripted tap exactly as it blocks a finger.
-// `TapObject` only computes where to tap: the centre of the object's UI rectangle, or of its
-// tap collider or position seen through the main camera.
+// fixed screen (1080 × 1920 by default), the Input and EventSystem services, a memory
+// preferences store as the runtime's PreferencesStore, a ManualCalendar the caller moves, a fixed
+// frame time (1/60 s by default) and a seeded random source — and then plays it: runs frames or
+// seconds, and scripts touches. Every scripted touch goes through the real path (Input queue →
+// Input phase → EventSystem hit testing → control or world tap target), so a popup over a button
+// blocks a scripted tap exactly as it blocks a finger. `TapObject` only computes where to tap: the
+// centre of the object's UI rectangle, or of its tap collider or position seen through the main
+// camera.
 //
 // Frame phase: none of its own; gestures feed the Input service and run whole frames.
 // What it never does: call a control's handlers directly, read the wall clock, or open a window.
@@ -21,6 +22,7 @@
 #include "engine/core/Calendar.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/prefs/MemoryPreferences.h"
 #include "engine/ui/Input.h"
 
 namespace engine {
@@ -37,6 +39,9 @@ struct HarnessOptions {
     /// Calendar start, 100-ns ticks since 0001-01-01 UTC (the ManualCalendar default).
     std::int64_t utcTicks = ManualCalendar().UtcNowTicks();
     std::int64_t localOffsetTicks = 0;
+    /// What the preferences store holds at start; another harness's `SavedPreferences()`
+    /// plays a restart of that game.
+    PreferenceTable savedPreferences;
 };
 
 class Harness {
@@ -50,6 +55,10 @@ public:
     EventSystem& Events() { return *events_; }
     Screen& GetScreen() { return *screen_; }
     ManualCalendar& Calendar() { return *calendar_; }
+    /// The runtime's PreferencesStore service.
+    MemoryPreferences& Prefs() { return *prefs_; }
+    /// What the store has saved so far, to start another harness from (a restart).
+    const PreferenceTable& SavedPreferences() const { return prefs_->Durable(); }
     double FrameSeconds() const { return frameSeconds_; }
 
     // ---- time ----------------------------------------------------------------------------
@@ -99,6 +108,7 @@ private:
     Input* input_;
     EventSystem* events_;
     ManualCalendar* calendar_;
+    MemoryPreferences* prefs_;
     double frameSeconds_;
 };
 

@@ -38,6 +38,19 @@ TEST_F(HarnessTest, StartsWithTheHeadlessDefaults) {
     EXPECT_DOUBLE_EQ(h.FrameSeconds(), 1.0 / 60.0);
 }
 
+TEST_F(HarnessTest, TheRuntimesStoreIsTheMemoryStoreAndARestartSeesOnlyWhatWasSaved) {
+    auto* store = h.Rt().GetService<engine::PreferencesStore>();
+    ASSERT_EQ(store, &h.Prefs());
+    store->SetInt("Saved", 7);
+    ASSERT_TRUE(store->Save());
+    store->SetInt("NotSaved", 1);
+
+    Harness restarted({.savedPreferences = h.SavedPreferences()});
+    auto* again = restarted.Rt().GetService<engine::PreferencesStore>();
+    EXPECT_EQ(again->GetInt("Saved"), 7);
+    EXPECT_FALSE(again->HasKey("NotSaved"));
+}
+
 TEST_F(HarnessTest, RunSecondsRunsWholeFramesAtTheFixedStep) {
     EXPECT_EQ(h.RunSeconds(1.0), 60);
     EXPECT_EQ(h.Rt().Clock().FrameCount(), 60);
