@@ -119,41 +119,24 @@ Tween& Tween::SetIgnoreTimeScale(bool ignore) {
     return *this;
 }
 
-namespace {
-
-bool AnimatesOwnTarget(detail::TweenKind kind) {
-    using K = detail::TweenKind;
-    return kind != K::Interval && kind != K::Float && kind != K::Double && kind != K::Sequence;
-}
-
-}  // namespace
-
 Tween& Tween::SetTarget(GameObject* object) {
     if (Access a = Resolve(); a.record != nullptr) {
-        if (AnimatesOwnTarget(a.record->kind)) {
-            Warn("SetTarget", "this tween is already linked to what it animates");
-            return *this;
-        }
-        a.record->target = {};
-        a.record->target.object = Ref<GameObject>(object);
-        a.record->target.hasObject = object != nullptr;
+        detail::TweenTarget& t = a.record->target;
+        t.linkObject = Ref<GameObject>(object);
+        t.hasLinkObject = object != nullptr;
+        t.linkComponent.Reset();
+        t.hasLinkComponent = false;
     }
     return *this;
 }
 
 Tween& Tween::SetTarget(Component* component) {
     if (Access a = Resolve(); a.record != nullptr) {
-        if (AnimatesOwnTarget(a.record->kind)) {
-            Warn("SetTarget", "this tween is already linked to what it animates");
-            return *this;
-        }
-        a.record->target = {};
-        if (component != nullptr) {
-            a.record->target.component = Ref<Component>(component);
-            a.record->target.object = Ref<GameObject>(&component->GetGameObject());
-            a.record->target.hasComponent = true;
-            a.record->target.hasObject = true;
-        }
+        detail::TweenTarget& t = a.record->target;
+        t.linkComponent = Ref<Component>(component);
+        t.hasLinkComponent = component != nullptr;
+        t.linkObject = component ? Ref<GameObject>(&component->GetGameObject()) : nullptr;
+        t.hasLinkObject = component != nullptr;
     }
     return *this;
 }

@@ -54,9 +54,10 @@ public:
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     /// Plays on unscaled time: runs at time scale 0 and is not capped after a long frame.
     Tween& SetIgnoreTimeScale(bool ignore = true);
-    /// Links the tween to an object or component: KillTweensOf finds it there, and the tween
-    /// stops silently once that target is destroyed. Link every tween whose callbacks touch
-    /// a scene object, or it outlives that object (tweens survive scene loads).
+    /// Links the tween to an object or component (replacing an earlier link; nullptr
+    /// unlinks): KillTweensOf finds it there as well as on what it animates, and the tween
+    /// stops silently once either is destroyed. Link every tween whose callbacks touch a
+    /// scene object, or it outlives that object (tweens survive scene loads).
     Tween& SetTarget(GameObject* object);
     Tween& SetTarget(Component* component);
 

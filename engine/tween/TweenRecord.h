@@ -32,16 +32,30 @@ enum class RecordState : std::uint8_t { Free, Alive, Killed };
 
 inline constexpr std::uint32_t kNoRecord = 0xffffffffu;
 
-/// What a tween animates, held weakly. A tween whose target is gone stops silently.
+/// What a tween animates and what it is linked to (Tween::SetTarget), all held weakly. A
+/// tween whose target or link is gone stops silently; KillTweensOf finds it through either.
 struct TweenTarget {
-    Ref<GameObject> object;
+    Ref<GameObject> object;  ///< the animated object, or the owner of the animated component
     Ref<Component> component;
     bool hasObject = false;
     bool hasComponent = false;
     bool onTransform = false;  ///< animates the object's transform
+    Ref<GameObject> linkObject;
+    Ref<Component> linkComponent;
+    bool hasLinkObject = false;
+    bool hasLinkComponent = false;
 
     bool Alive() const {
-        return (!hasObject || object.Alive()) && (!hasComponent || component.Alive());
+        return (!hasObject || object.Alive()) && (!hasComponent || component.Alive()) &&
+               (!hasLinkObject || linkObject.Alive()) &&
+               (!hasLinkComponent || linkComponent.Alive());
+    }
+    bool IsOn(const GameObject* o) const {
+        return (hasObject && object.Get() == o) || (hasLinkObject && linkObject.Get() == o);
+    }
+    bool IsOn(const Component* c) const {
+        return (hasComponent && component.Get() == c) ||
+               (hasLinkComponent && linkComponent.Get() == c);
     }
 };
 

@@ -130,9 +130,8 @@ Sequence TweenScheduler::CreateSequence() {
 }
 
 int TweenScheduler::KillTweensOf(const GameObject& object) {
-    return pool_->KillMatching([&object](const TweenTarget& target) {
-        return target.hasObject && target.object.Get() == &object;
-    });
+    return pool_->KillMatching(
+        [&object](const TweenTarget& target) { return target.IsOn(&object); });
 }
 
 int TweenScheduler::KillTweensOf(const Transform& transform) {
@@ -143,9 +142,8 @@ int TweenScheduler::KillTweensOf(const Transform& transform) {
 }
 
 int TweenScheduler::KillTweensOf(const Component& component) {
-    return pool_->KillMatching([&component](const TweenTarget& target) {
-        return target.hasComponent && target.component.Get() == &component;
-    });
+    return pool_->KillMatching(
+        [&component](const TweenTarget& target) { return target.IsOn(&component); });
 }
 
 void TweenScheduler::KillAll() {

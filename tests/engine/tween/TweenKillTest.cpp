@@ -214,6 +214,32 @@ TEST(TweenKill, DestroyingBetweenFramesOrDestroyingOnlyTheComponentIsSafe) {
     EXPECT_EQ(Tweens(rt).ActiveCount(), 0u);
 }
 
+TEST(TweenKill, ALinkedTweenDiesWithItsLinkAndIsFoundThere) {
+    // A train turning: the rotation animates the train's transform and is linked to the
+    // train's component, which may go before its object does.
+    Runtime rt;
+    GameObject* train = rt.CreateObject("train");
+    auto* driver = train->AddComponent<Station>();
+    auto* other = train->AddComponent<Tinted>();
+    Tween turn =
+        Tweens(rt).Rotate(train->GetTransform(), {0.0f, 0.0f, 90.0f}, 0.5f).SetTarget(driver);
+    Tween spare =
+        Tweens(rt).Rotate(train->GetTransform(), {0.0f, 0.0f, 90.0f}, 0.5f).SetTarget(other);
+    EXPECT_EQ(Tweens(rt).KillTweensOf(*other), 1);
+    EXPECT_FALSE(spare.IsActive());
+    rt.RunFrames(4, kFrame);
+    rt.Destroy(driver);
+    rt.Tick(kFrame);
+    EXPECT_FALSE(turn.IsActive());
+    EXPECT_EQ(train->GetComponent<Station>(), nullptr);
+
+    Tween unlinked = Tweens(rt).Rotate(train->GetTransform(), {}, 0.25f).SetTarget(other);
+    unlinked.SetTarget(static_cast<Component*>(nullptr));
+    rt.Destroy(other);
+    rt.RunFrames(16, kFrame);
+    EXPECT_EQ(train->GetTransform().EulerAngles().z, 0.0f);  // ran to its end
+}
+
 TEST(TweenKill, TweensCreatedInsideCallbacksStartInTheNextFrame) {
     Runtime rt;
     GameObject* o = rt.CreateObject("o");
