@@ -101,7 +101,7 @@ Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routi
     return ChildAwaiter{this, child.Release()};
 }
 
-bool Routine::promise_type::ChildAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
+bool Routine::promise_type::ChildAwaiter::await_suspend(coro::coroutine_handle<>) noexcept {
     if (!child) {
         return false;
     }

@@ -14,7 +14,7 @@
 // starting a routine in steady play does not touch the global heap.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
 
@@ -42,7 +42,7 @@ enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, UnscaledSeconds, 
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct promise_type {
         Runtime* runtime = nullptr;
@@ -53,8 +53,8 @@ public:
         std::function<bool()> predicate;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
@@ -63,14 +63,14 @@ public:
 
         struct Suspend {
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_suspend(coro::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
         struct ChildAwaiter {
             promise_type* parent;
             Handle child;
             bool await_ready() const noexcept { return false; }
-            bool await_suspend(std::coroutine_handle<>) noexcept;
+            bool await_suspend(coro::coroutine_handle<>) noexcept;
             void await_resume() const noexcept {}
         };
 
