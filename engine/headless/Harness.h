@@ -41,7 +41,7 @@ struct HarnessOptions {
     std::int64_t localOffsetTicks = 0;
     /// What the preferences store holds at start; another harness's `SavedPreferences()`
     /// plays a restart of that game.
-    PreferenceTable savedPreferences;
+    PreferenceTable savedPreferences{};
 };
 
 class Harness {
