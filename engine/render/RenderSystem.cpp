@@ -1,0 +1,43 @@
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(Runtime& runtime, std::string imageDirectory)
+    : runtime_(runtime), textures_(std::move(imageDirectory)) {}
+
+void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
+    renderer_ = std::move(renderer);
+    redrawRequested_ = true;
+}
+
+void RenderSystem::SetFont(Font font) {
+    font_ = std::move(font);
+    redrawRequested_ = true;
+}
+
+void RenderSystem::OnPhase(FramePhase phase) {
+    if (phase == FramePhase::Render) {
+        RenderFrame();
+    }
+}
+
+void RenderSystem::RenderFrame() {
+    drewThisFrame_ = false;
+    builder_.Build(runtime_, &textures_, list_);
+    if (!renderer_) {
+        return;
+    }
+    if (skipUnchanged_ && !redrawRequested_ && textures_.Changes() == drawnTextureChanges_ &&
+        list_ == drawn_) {
+        return;
+    }
+    batcher_.Build(list_, &font_, &textures_, draw_);
+    renderer_->Draw(draw_, &font_, &textures_);
+    drawn_ = list_;
+    drawnTextureChanges_ = textures_.Changes();
+    redrawRequested_ = false;
+    drewThisFrame_ = true;
+    ++framesDrawn_;
+}
+
+}  // namespace engine
