@@ -1,0 +1,175 @@
+#include "app/desktop/DesktopGame.h"
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/OpenAlAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/desktop/DesktopWindow.h"
+#include "engine/gles/GlesRenderer.h"
+#include "engine/prefs/PreferencesPath.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
+#include "samples/EngineSampleScene.h"
+#if RUSHLINE_HAS_GAME_SCENES
+#include "game/scenes/SampleScene.h"
+#endif
+
+namespace desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultFrameRate = 60;
+
+void InstallAudio(engine::Runtime& rt, bool silent) {
+    std::unique_ptr<engine::AudioBackend> backend;
+    if (!silent) {
+        std::string error;
+        backend = engine::OpenAlAudioBackend::Open(&error);
+        if (backend == nullptr) {
+            engine::Log::Warning("audio: " + error + "; playing silently");
+        }
+    }
+    rt.EmplaceService<engine::Audio>(rt, std::move(backend));  // null: the silent backend
+}
+
+bool InstallRenderer(engine::Runtime& rt) {
+    auto& render = rt.EmplaceService<engine::RenderSystem>(rt);
+    auto renderer = std::make_unique<engine::GlesRenderer>();
+    std::string error;
+    if (!renderer->Initialize(&error)) {
+        std::cerr << "rushline: " << error << "\n";
+        return false;
+    }
+    render.SetRenderer(std::move(renderer));
+    engine::Font font;
+    if (font.BakeFile(engine::Font::DefaultFile(), {}, &error)) {
+        render.SetFont(std::move(font));
+    } else {
+        engine::Log::Error("text will not be drawn: " + error);
+    }
+    return true;
+}
+
+// Presses and releases of the --tap script that belong before `frame`.
+void FeedTaps(const GameOptions& o, long frame, int framebufferHeight, engine::Input& input) {
+    for (const ScriptedTap& tap : o.taps) {
+        const engine::Vector2 at{tap.x, static_cast<float>(framebufferHeight) - tap.y};
+        if (tap.frame == frame) {
+            input.MouseMove(at);
+            input.MouseDown(at);
+        } else if (tap.frame + 1 == frame) {
+            input.MouseUp(at);
+        }
+    }
+}
+
+bool WriteScreenshot(engine::RenderSystem& render, const engine::DesktopWindow& window,
+                     const std::string& path) {
+    engine::Renderer* renderer = render.GetRenderer();
+    engine::Bitmap shot = renderer != nullptr ? renderer->ReadPixels(window.FramebufferWidth(),
+                                                                     window.FramebufferHeight())
+                                              : engine::Bitmap{};
+    std::string error;
+    if (shot.Empty()) {
+        std::cerr << "rushline: the framebuffer cannot be read for " << path << "\n";
+        return false;
+    }
+    if (!shot.SavePng(path, &error)) {
+        std::cerr << "rushline: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void DesktopGame::RegisterScenes(engine::Runtime& runtime) {
+    samples::EngineSampleScene::Register(runtime);
+#if RUSHLINE_HAS_GAME_SCENES
+    game::SampleScene::Register(runtime);
+#endif
+}
+
+int DesktopGame::Run() {
+    engine::Runtime rt;
+    RegisterScenes(rt);
+    const std::string scene = options_.scene.empty() ? kDefaultScene : options_.scene;
+    if (!rt.HasScene(scene)) {
+        std::cerr << "rushline: there is no scene '" << scene << "' (the default is "
+                  << kDefaultScene << ")\n";
+        return 2;
+    }
+
+    engine::DesktopWindow window;
+    std::string error;
+    if (!window.Open({options_.width, options_.height, "Rushline", !options_.fixedStep}, &error)) {
+        std::cerr << "rushline: " << error << "\n";
+        return 1;
+    }
+    window.Attach(rt);
+    rt.EmplaceService<engine::EventSystem>(rt);
+    const std::optional<std::string> dataDir =
+        options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
+    auto& prefs = rt.SetService<engine::PreferencesStore>(
+        std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir)));
+    InstallAudio(rt, options_.fixedStep);
+    if (!InstallRenderer(rt)) {
+        return 1;
+    }
+    auto& render = *rt.GetService<engine::RenderSystem>();
+    auto& input = *rt.GetService<engine::Input>();
+    rt.LoadScene(scene);
+
+    int status = 0;
+    long frame = 0;
+    Clock::time_point last = Clock::now();
+    while (!window.ShouldClose() && !rt.QuitRequested()) {
+        window.PollEvents();
+        if (window.Minimized() && options_.frames == 0) {
+            window.WaitEvents(0.5);  // nothing is shown: sleep instead of drawing
+            last = Clock::now();
+            continue;
+        }
+        ++frame;
+        const bool lastFrame = options_.frames != 0 && frame >= options_.frames;
+        FeedTaps(options_, frame, window.FramebufferHeight(), input);
+        if (lastFrame && !options_.screenshotPath.empty()) {
+            render.RequestRedraw();  // the back buffer must hold this frame's picture
+        }
+        const Clock::time_point now = Clock::now();
+        const double wall = std::chrono::duration<double>(now - last).count();
+        last = now;
+        rt.Tick(options_.fixedStep || frame == 1 ? GameOptions::kFixedStepSeconds : wall);
+        if (lastFrame && !options_.screenshotPath.empty() &&
+            !WriteScreenshot(render, window, options_.screenshotPath)) {
+            status = 1;
+        }
+        if (render.DrewThisFrame()) {
+            window.SwapBuffers();
+        }
+        if (lastFrame) {
+            break;
+        }
+        if (!options_.fixedStep) {
+            const int fps =
+                rt.Clock().TargetFrameRate() > 0 ? rt.Clock().TargetFrameRate() : kDefaultFrameRate;
+            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
+                                                    std::chrono::duration<double>(1.0 / fps)));
+        }
+    }
+    rt.SendApplicationQuit();
+    if (!prefs.Save()) {
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace desktop

@@ -1,0 +1,40 @@
+// DesktopGame — the desktop game's set-up and main loop: one window, one runtime, one scene.
+//
+// Set-up chooses the backends: the GLFW window with its GLES2 renderer, the SQLite preferences
+// store in the data directory, OpenAL audio (silent when there is no device, and always silent
+// with --fixed-step so test runs make no noise), the engine font. The loop follows the frame
+// order of the runtime: window events → Tick (input … render) → present. It presents only
+// frames that drew something new, paces to the target frame rate (60 when none is set) instead
+// of spinning, and sleeps on window events while minimised. Closing the window, the game asking
+// to quit or the end of --frames sends the application's quit event and saves the store.
+#pragma once
+
+#include <string>
+
+#include "app/desktop/GameOptions.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace desktop {
+
+class DesktopGame {
+public:
+    explicit DesktopGame(GameOptions options) : options_(std::move(options)) {}
+
+    /// Runs the game; the process exit status (0 done, 1 a failure reported on stderr,
+    /// 2 a scene name that does not exist).
+    int Run();
+
+    /// The scene opened when none is asked for: the engine sample, until the game has its
+    /// screens ("SampleScene", the game scene, opens with --scene SampleScene).
+    static constexpr const char* kDefaultScene = "sample";
+    /// Registers every scene this build has: the engine sample and, when linked, the game's.
+    static void RegisterScenes(engine::Runtime& runtime);
+
+private:
+    GameOptions options_;
+};
+
+}  // namespace desktop

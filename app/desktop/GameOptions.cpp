@@ -1,0 +1,155 @@
+#include "app/desktop/GameOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+namespace desktop {
+namespace {
+
+template <class T>
+bool ReadNumber(std::string_view text, T& out) {
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+std::string Quoted(std::string_view value) {
+    return "'" + std::string(value) + "'";
+}
+
+// X,Y@FRAME with X, Y >= 0 (pixels) and FRAME >= 1.
+bool ReadTap(std::string_view text, ScriptedTap& tap) {
+    const auto comma = text.find(',');
+    const auto at = text.find('@');
+    if (comma == std::string_view::npos || at == std::string_view::npos || at < comma) {
+        return false;
+    }
+    float x = 0.0f, y = 0.0f;
+    long frame = 0;
+    if (!ReadNumber(text.substr(0, comma), x) ||
+        !ReadNumber(text.substr(comma + 1, at - comma - 1), y) ||
+        !ReadNumber(text.substr(at + 1), frame)) {
+        return false;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y) || x < 0.0f || y < 0.0f || frame < 1 ||
+        frame > 100'000'000) {
+        return false;
+    }
+    tap = {x, y, frame};
+    return true;
+}
+
+std::string ParseValue(std::string_view name, std::string_view value, GameOptions& o) {
+    if (name == "--scene") {
+        if (value.empty()) {
+            return "--scene needs a scene name";
+        }
+        o.scene = std::string(value);
+    } else if (name == "--width" || name == "--height") {
+        int size = 0;
+        if (!ReadNumber(value, size) || size < 64 || size > 8192) {
+            return std::string(name) + " needs a whole number of pixels from 64 to 8192, not " +
+                   Quoted(value);
+        }
+        (name == "--width" ? o.width : o.height) = size;
+    } else if (name == "--data-dir") {
+        if (value.empty()) {
+            return "--data-dir needs a directory";
+        }
+        o.dataDir = std::string(value);
+    } else if (name == "--frames") {
+        long frames = 0;
+        if (!ReadNumber(value, frames) || frames < 1 || frames > 100'000'000) {
+            return "--frames needs a whole number from 1 to 100000000, not " + Quoted(value);
+        }
+        o.frames = frames;
+    } else if (name == "--screenshot") {
+        if (value.empty()) {
+            return "--screenshot needs a file name";
+        }
+        o.screenshotPath = std::string(value);
+    } else if (name == "--tap") {
+        ScriptedTap tap;
+        if (!ReadTap(value, tap)) {
+            return "--tap needs X,Y@FRAME (pixels from the top-left, frame from 1), not " +
+                   Quoted(value);
+        }
+        o.taps.push_back(tap);
+    }
+    return {};
+}
+
+bool TakesValue(std::string_view name) {
+    return name == "--scene" || name == "--width" || name == "--height" || name == "--data-dir" ||
+           name == "--frames" || name == "--screenshot" || name == "--tap";
+}
+
+}  // namespace
+
+GameOptionsParser::Result GameOptionsParser::Parse(const std::vector<std::string>& args) {
+    GameOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        if ((name == "--fixed-step" || name == "--help" || name == "-h") && !inlineValue) {
+            (name == "--fixed-step" ? o.fixedStep : o.help) = true;
+            continue;
+        }
+        if (!TakesValue(name)) {
+            return {std::nullopt, "unknown argument " + Quoted(arg)};
+        }
+        std::string_view value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return {std::nullopt, std::string(name) + " needs a value"};
+        }
+        if (std::string error = ParseValue(name, value, o); !error.empty()) {
+            return {std::nullopt, error};
+        }
+    }
+    if (!o.screenshotPath.empty() && o.frames == 0) {
+        return {std::nullopt, "--screenshot needs --frames N (the frame to capture)"};
+    }
+    for (const ScriptedTap& tap : o.taps) {
+        if (o.frames != 0 && tap.frame > o.frames) {
+            return {std::nullopt, "--tap at frame " + std::to_string(tap.frame) +
+                                      " comes after the last frame " + std::to_string(o.frames)};
+        }
+    }
+    return {o, {}};
+}
+
+GameOptionsParser::Result GameOptionsParser::Parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    return Parse(args);
+}
+
+std::string GameOptionsParser::Usage() {
+    return "usage: rushline [--scene NAME] [--width W] [--height H] [--data-dir DIR]\n"
+           "                [--frames N] [--fixed-step] [--screenshot FILE] [--tap X,Y@FRAME ...]\n"
+           "  --scene NAME       scene to open: sample (the default) or SampleScene\n"
+           "  --width, --height  window size, 64 to 8192 (default 540 x 960, portrait)\n"
+           "  --data-dir DIR     where the player's data is kept\n"
+           "  --frames N         run N frames, then exit\n"
+           "  --fixed-step       advance every frame by 1/60 s without waiting\n"
+           "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
+           "  --tap X,Y@FRAME    click at pixel X,Y (from the top-left) before frame FRAME\n";
+}
+
+}  // namespace desktop

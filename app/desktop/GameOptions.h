@@ -1,0 +1,55 @@
+// GameOptions — the command line of `rushline`, the desktop game.
+//
+//   rushline [--scene NAME] [--width W] [--height H] [--data-dir DIR]
+//            [--frames N] [--fixed-step] [--screenshot FILE] [--tap X,Y@FRAME ...]
+//
+// `--frames N` runs N frames and exits; with `--screenshot FILE` the picture of the last frame
+// is written as a PNG first. `--fixed-step` advances every frame by the fixed test frame time
+// (1/60 s) without waiting, so a run is the same on every machine. `--tap X,Y@FRAME` presses
+// the left mouse button at framebuffer pixel (X, Y), counted from the top-left corner as in a
+// screenshot, just before frame FRAME (the first frame is 1), and releases it before the next
+// frame; it may be given several times. Parsing never exits or prints: a bad command line comes
+// back as an error text, and the entry point prints it with the usage and ends with status 2.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct ScriptedTap {
+    float x = 0.0f;  ///< framebuffer pixels from the left
+    float y = 0.0f;  ///< framebuffer pixels from the top
+    long frame = 1;  ///< the frame the press is seen in, 1-based
+};
+
+struct GameOptions {
+    std::string scene;  ///< empty: the default scene of the build
+    int width = 540;    ///< window size in screen coordinates, 64 to 8192
+    int height = 960;
+    std::string dataDir;  ///< preferences directory; empty: the default
+    long frames = 0;      ///< 0: run until the window is closed
+    bool fixedStep = false;
+    std::string screenshotPath;
+    std::vector<ScriptedTap> taps;
+    bool help = false;
+
+    static constexpr double kFixedStepSeconds = 1.0 / 60.0;
+};
+
+class GameOptionsParser {
+public:
+    struct Result {
+        std::optional<GameOptions> options;
+        std::string error;  ///< set when options is empty
+    };
+
+    /// Parses the arguments after the program name.
+    static Result Parse(const std::vector<std::string>& args);
+    static Result Parse(int argc, const char* const* argv);
+    /// The usage text, several lines ending with a newline.
+    static std::string Usage();
+};
+
+}  // namespace desktop

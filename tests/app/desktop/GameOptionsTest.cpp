@@ -1,0 +1,80 @@
+// The desktop game's command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/GameOptions.h"
+
+namespace desktop {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(GameOptionsTest, DefaultsToAPortraitWindowRunningUntilClosed) {
+    const auto r = GameOptionsParser::Parse(Args{});
+    ASSERT_TRUE(r.options.has_value()) << r.error;
+    EXPECT_EQ(r.options->width, 540);
+    EXPECT_EQ(r.options->height, 960);
+    EXPECT_EQ(r.options->frames, 0);
+    EXPECT_FALSE(r.options->fixedStep);
+    EXPECT_TRUE(r.options->scene.empty());
+    EXPECT_TRUE(r.options->taps.empty());
+}
+
+TEST(GameOptionsTest, ReadsTheScreenshotRun) {
+    const auto r = GameOptionsParser::Parse(Args{
+        "--scene", "sample", "--frames=30", "--fixed-step", "--screenshot", "out.png", "--tap",
+        "270,620@10", "--tap=1.5,2@30", "--width", "720", "--height=1280", "--data-dir", "/tmp/d"});
+    ASSERT_TRUE(r.options.has_value()) << r.error;
+    const GameOptions& o = *r.options;
+    EXPECT_EQ(o.scene, "sample");
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_TRUE(o.fixedStep);
+    EXPECT_EQ(o.screenshotPath, "out.png");
+    ASSERT_EQ(o.taps.size(), 2u);
+    EXPECT_FLOAT_EQ(o.taps[0].x, 270.0f);
+    EXPECT_FLOAT_EQ(o.taps[0].y, 620.0f);
+    EXPECT_EQ(o.taps[0].frame, 10);
+    EXPECT_FLOAT_EQ(o.taps[1].x, 1.5f);
+    EXPECT_EQ(o.taps[1].frame, 30);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_TRUE(GameOptionsParser::Parse(Args{"--help"}).options->help);
+}
+
+TEST(GameOptionsTest, BadArgumentsAreExplained) {
+    struct Case {
+        Args args;
+        const char* mentions;
+    };
+    for (const Case& c : {
+             Case{{"--frames"}, "--frames needs a value"},
+             Case{{"--frames", "0"}, "--frames"},
+             Case{{"--frames", "ten"}, "'ten'"},
+             Case{{"--frames", "5x"}, "'5x'"},
+             Case{{"--width", "10"}, "64 to 8192"},
+             Case{{"--height", "99999"}, "64 to 8192"},
+             Case{{"--screenshot", "a.png"}, "needs --frames"},
+             Case{{"--screenshot="}, "file name"},
+             Case{{"--tap", "10,10"}, "X,Y@FRAME"},
+             Case{{"--tap", "10@3,4"}, "X,Y@FRAME"},
+             Case{{"--tap", "-1,4@3"}, "X,Y@FRAME"},
+             Case{{"--tap", "1,4@0"}, "X,Y@FRAME"},
+             Case{{"--tap", "nan,4@2"}, "X,Y@FRAME"},
+             Case{{"--frames", "5", "--tap", "1,1@9"}, "after the last frame"},
+             Case{{"--scene", ""}, "scene name"},
+             Case{{"--fixed-step=yes"}, "unknown argument"},
+             Case{{"--fullscreen"}, "unknown argument '--fullscreen'"},
+             Case{{"game.exe"}, "unknown argument"},
+         }) {
+        const auto r = GameOptionsParser::Parse(c.args);
+        EXPECT_FALSE(r.options.has_value()) << c.mentions;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    }
+    EXPECT_NE(GameOptionsParser::Usage().find("--screenshot FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace desktop
