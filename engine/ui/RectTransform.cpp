@@ -89,7 +89,8 @@ void RectTransform::Sync() const {
     }
     const RectTransform* parent = ParentRect();
     if (parent == nullptr) {
-        return;  // a free root (a world-space canvas): its Transform is its own
+        SyncWithParent(Rect{});  // a free root: the anchored position is the local position
+        return;
     }
     parent->Sync();
     SyncWithParent(parent->LocalRect());
@@ -104,7 +105,7 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
     Sync();
     anchored_ = position;
     written_ = GetTransform().LocalPosition().XY();
-    if (ParentRect() != nullptr && !driven_) {
+    if (!driven_) {
         SyncWithParent(ParentLocalRect());
     }
 }

@@ -12,6 +12,7 @@ using engine::Harness;
 using engine::Rect;
 using engine::RectTransform;
 using engine::Vector2;
+using engine::Vector3;
 
 namespace {
 
@@ -225,4 +226,27 @@ TEST(CanvasLayoutTest, TheSafeAreaIsGivenInCanvasSpace) {
     canvas->RefreshLayout();
     ExpectRect(safe.ScreenRect(), {0, 0, 1080, 2000});
     EXPECT_EQ(&canvas->SafeAreaRect(), &safe);
+}
+
+TEST(CanvasLayoutTest, AWorldSpaceCanvasIsPlacedByItsOwnTransformAndHitThroughTheCamera) {
+    Harness h;
+    engine::Camera* cam = uitest::MakeCamera(h.Rt(), {0, 0, -10}, 5.0f);
+    Canvas* canvas = uitest::MakeCanvas(h.Rt(), "Sign");
+    canvas->renderMode = engine::CanvasRenderMode::WorldSpace;
+    RectTransform& root = canvas->GetRectTransform();
+    root.sizeDelta = {400, 200};
+    root.GetTransform().SetLocalScale({0.01f, 0.01f, 1});
+    root.SetAnchoredPosition({1, 1});  // a free root: the anchored position is the position
+    EXPECT_EQ(root.GetTransform().LocalPosition(), Vector3(1, 1, 0));
+    engine::Button* button =
+        uitest::MakeButton(h.Rt(), &canvas->GetGameObject(), "Go", {100, 0}, {100, 100});
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+
+    const Vector2 expected = cam->WorldToScreenPoint({2, 1, 0}).XY();
+    const Vector2 centre = button->GetComponent<RectTransform>()->ScreenPointOf({0.5f, 0.5f});
+    EXPECT_NEAR(centre.x, expected.x, 0.05f);
+    EXPECT_NEAR(centre.y, expected.y, 0.05f);
+    ASSERT_TRUE(h.TapObject("Sign/Go"));
+    EXPECT_EQ(clicks, 1);
 }
