@@ -30,7 +30,7 @@ Harness::Harness(HarnessOptions options)
     screen_->SetSize(options.screenWidth, options.screenHeight);
     screen_->SetDpi(options.dpi);
     input_ = &runtime_.EmplaceService<Input>(runtime_);
-    events_ = &runtime_.EmplaceService<EventSystem>(runtime_);
+    events_ = &EventSystem::Of(runtime_);
     auto calendar = std::make_unique<ManualCalendar>(options.utcTicks, options.localOffsetTicks);
     calendar_ = calendar.get();
     runtime_.SetCalendar(std::move(calendar));

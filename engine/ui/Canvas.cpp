@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/ComponentRegistry.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
@@ -19,6 +20,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     ComponentRegistry<Canvas>::Enable(*this);
+    EventSystem::Of(GetRuntime());
 }
 
 void Canvas::OnDisable() {

@@ -40,6 +40,13 @@ bool IsRootCanvas(const Canvas& canvas) {
 
 }  // namespace
 
+EventSystem& EventSystem::Of(Runtime& runtime) {
+    if (EventSystem* own = runtime.GetService<EventSystem>()) {
+        return *own;
+    }
+    return runtime.EmplaceService<EventSystem>(runtime);
+}
+
 Input* EventSystem::GetInput() const {
     return runtime_->GetService<Input>();
 }

@@ -14,7 +14,9 @@
 // control it began on, that control gets a click; a world target gets `onTap` when the touch
 // ends having moved no more than `dragThreshold` pixels from where it began. A cancelled touch
 // clicks and taps nothing. A touch that began on UI stays "over UI" until it is gone, so the
-// camera gestures ignore it. Typed text goes to the selected input field. It never draws.
+// camera gestures ignore it. Typed text goes to the selected input field. A canvas or a tap
+// collider that is enabled installs the service if the runtime has none (`Of`), so UI works
+// wherever an Input service is fed. It never draws.
 #pragma once
 
 #include <vector>
@@ -34,6 +36,9 @@ class TapCollider;
 class EventSystem : public FrameSystem {
 public:
     explicit EventSystem(Runtime& runtime) : runtime_(&runtime) {}
+
+    /// The runtime's event system, installed on first use.
+    static EventSystem& Of(Runtime& runtime);
 
     /// Pixels a touch may move and still count as a tap on a world target.
     float dragThreshold = 20.0f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/ComponentRegistry.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ TapCollider::TapCollider(const TapCollider& other)
 
 void TapCollider::OnEnable() {
     ComponentRegistry<TapCollider>::Enable(*this);
+    EventSystem::Of(GetRuntime());
 }
 
 void TapCollider::OnDisable() {

@@ -4,6 +4,7 @@
 
 #include "engine/headless/Harness.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/TextLabel.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -179,4 +180,19 @@ TEST(HitTestTest, TheBoxColliderTurnsWithItsObject) {
     circle->offset = {2, 0};
     EXPECT_TRUE(circle->ContainsWorldPoint({2.9f, 0.0f}));
     EXPECT_FALSE(circle->ContainsWorldPoint({0.5f, 0.0f}));
+}
+
+TEST(HitTestTest, ACanvasInstallsTheEventSystemWhereOnlyInputIsFed) {
+    engine::Runtime rt;
+    auto& input = rt.EmplaceService<engine::Input>(rt);
+    engine::Canvas* canvas = uitest::MakeCanvas(rt);
+    engine::Button* button = uitest::MakeButton(rt, &canvas->GetGameObject(), "Ok", {0, 0});
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    ASSERT_NE(rt.GetService<engine::EventSystem>(), nullptr);
+    input.TouchDown(0, kCentre);
+    rt.Tick(1.0 / 60.0);
+    input.TouchUp(0, kCentre);
+    rt.Tick(1.0 / 60.0);
+    EXPECT_EQ(clicks, 1);
 }
