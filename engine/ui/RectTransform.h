@@ -8,9 +8,10 @@
 // the parent's pivot), so world positions, rotation and scale come from the Transform chain
 // and the Canvas maps the chain onto the screen. Setting the Transform's local position
 // directly moves the element (the anchored position follows at the next layout); changing a
-// parent's size keeps the anchored position. Layout runs lazily on every query and for the whole
-// canvas in its `RefreshLayout` (Input phase hit tests, LateUpdate, the render list).
-// It never draws.
+// parent's size keeps the anchored position. A rectangle without a parent rectangle is a free
+// root: its anchored position is its local position. Layout runs lazily on every query and for the
+// whole canvas in its `RefreshLayout` (Input phase hit tests, LateUpdate, the render list). It
+// never draws.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -3,7 +3,7 @@
 // The EventSystem hands a control the touches that hit it or one of its graphics below it,
 // in the Input phase: down, drag, up, click (up over the control it went down on), select when
 // pressed, deselect when another control or empty space is pressed. A control that is not
-// interactable, disabled or on an inactive object still blocks touches but reacts to none.
+// interactable, or is disabled, still blocks touches with its graphics but reacts to none.
 // The visual state (normal, highlighted, pressed, selected, disabled) changes through
 // `DoStateTransition`; the default tints `targetGraphic` with the matching colour of `colors`.
 // Controls that show their state another way (a button that shrinks while pressed) override
