@@ -77,16 +77,17 @@ void Platform::Deliver() {
     // next frame, so every answer arrives strictly after the call that asked for it.
     auto batch = std::move(finished_);
     finished_.clear();
-    for (auto& [id, response] : batch) {
+    for (auto& entry : batch) {
+        const std::uint64_t id = entry.first;
         auto it = std::find_if(inFlight_.begin(), inFlight_.end(),
-                               [&](const auto& r) { return r->Id() == id; });
+                               [id](const auto& r) { return r->Id() == id; });
         if (it == inFlight_.end()) {
             continue;  // aborted meanwhile
         }
         std::shared_ptr<HttpHeadRequest> request = *it;
         inFlight_.erase(it);
         request->platform_ = nullptr;
-        request->response_ = std::move(response);
+        request->response_ = std::move(entry.second);
         if (auto callback = std::move(request->callback_)) {
             request->callback_ = nullptr;
             callback(*request);
