@@ -1,0 +1,337 @@
+#include "game/scenes/ContentValidator.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/JsonReader.h"
+#include "game/metro/UpgradeStationData.h"
+#include "game/scenes/LevelIndex.h"
+#include "game/scenes/TuningAssets.h"
+
+namespace game {
+namespace {
+
+// [SECTION] problem text
+
+std::string Problem(const std::string& file, const std::string& field, const std::string& reason) {
+    return field.empty() ? file + ": " + reason : file + ": " + field + ": " + reason;
+}
+
+constexpr float kSamePositionSqr = 9.99999944e-11f;
+
+// [SECTION] level rules
+
+void CheckLines(const LevelMap& map, std::vector<std::string>& out) {
+    if (map.lines.empty()) {
+        out.push_back(Problem(map.file, "lines", "a level needs at least one line"));
+    }
+    for (const LevelMap::Line& line : map.lines) {
+        if (line.points.size() < 2) {
+            out.push_back(
+                Problem(map.file, line.field + ".points",
+                        std::to_string(line.points.size()) + " points; a line needs at least 2"));
+        }
+        std::set<int> seen;
+        for (std::size_t i = 0; i < line.points.size(); ++i) {
+            const LevelMap::Point& p = line.points[i];
+            if (p.IsStation() && !seen.insert(p.station).second) {
+                out.push_back(Problem(map.file, p.field,
+                                      "station \"" +
+                                          map.stations[static_cast<std::size_t>(p.station)].id +
+                                          "\" is already on this line"));
+            }
+            if (i > 0) {
+                const engine::Vector2 a = map.PositionOf(line.points[i - 1]);
+                const engine::Vector2 b = map.PositionOf(p);
+                const engine::Vector3 d = engine::Vector3(b) - engine::Vector3(a);
+                if (d.SqrMagnitude() < kSamePositionSqr) {
+                    out.push_back(
+                        Problem(map.file, p.field, "at the same position as the point before it"));
+                }
+            }
+        }
+    }
+}
+
+void CheckStations(const LevelMap& map, const UpgradeTrainData* trains,
+                   std::vector<std::string>& out) {
+    std::map<std::string, std::size_t> ids;
+    for (std::size_t i = 0; i < map.stations.size(); ++i) {
+        const LevelMap::Station& s = map.stations[i];
+        if (!ids.emplace(s.id, i).second) {
+            out.push_back(
+                Problem(map.file, s.field + ".id", "the id \"" + s.id + "\" is used twice"));
+        }
+        if (!(s.multiStationIndex > 0.0f)) {
+            out.push_back(Problem(map.file, s.field + ".multiStationIndex", "must be above 0"));
+        }
+        const int levels = trains != nullptr ? trains->LevelCount() : UpgradeTrainData::kMaxLevels;
+        if (s.trainStartLevel < 0 || s.trainStartLevel >= levels) {
+            out.push_back(Problem(map.file, s.field + ".trainStartLevel",
+                                  "must be 0 to " + std::to_string(levels - 1)));
+        }
+        bool onLine = false;
+        for (const LevelMap::Line& line : map.lines) {
+            for (const LevelMap::Point& p : line.points) {
+                onLine = onLine || p.station == static_cast<int>(i);
+            }
+        }
+        if (!onLine) {
+            out.push_back(Problem(map.file, s.field, "station \"" + s.id + "\" is on no line"));
+        }
+    }
+}
+
+void CheckOpenStations(const LevelMap& map, std::vector<std::string>& out) {
+    std::vector<int> open;
+    for (std::size_t i = 0; i < map.stations.size(); ++i) {
+        if (map.stations[i].open) {
+            open.push_back(static_cast<int>(i));
+        }
+    }
+    if (open.size() != 2) {
+        out.push_back(Problem(
+            map.file, "stations",
+            std::to_string(open.size()) + " stations open at the start; exactly 2 must be"));
+        return;
+    }
+    for (const LevelMap::Line& line : map.lines) {
+        int count = 0;
+        for (const LevelMap::Point& p : line.points) {
+            count += p.station == open[0] || p.station == open[1] ? 1 : 0;
+        }
+        if (count == 2) {
+            return;
+        }
+    }
+    out.push_back(Problem(map.file, "stations",
+                          "the two open stations share no line, so no train could run"));
+}
+
+// [SECTION] files
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw engine::AssetError(path.generic_string(), "", "cannot be read");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+engine::JsonReader ReadFile(const std::filesystem::path& path) {
+    return engine::JsonReader::Parse(ReadText(path), path.generic_string());
+}
+
+struct Collected {
+    std::vector<LevelMap> levels;
+    std::vector<std::pair<std::string, GameData*>> gameData;
+    std::unique_ptr<UpgradeTrainData> trains;
+    std::vector<std::unique_ptr<GameData>> records;
+    std::set<std::filesystem::path> seenLevels;
+};
+
+void AddLevel(const std::filesystem::path& path, Collected& c, std::vector<std::string>& out) {
+    const std::filesystem::path key = std::filesystem::weakly_canonical(path);
+    if (!c.seenLevels.insert(key).second) {
+        return;
+    }
+    try {
+        c.levels.push_back(LevelMap::Read(ReadFile(path)));
+    } catch (const engine::AssetError& e) {
+        out.emplace_back(e.what());
+    }
+}
+
+/// `named`: the file was given by name, so a file of another kind is a problem; files found in a
+/// folder search may be other assets (audio clips, ad settings) and are passed over.
+void Classify(const std::filesystem::path& path, bool named, Collected& c,
+              std::vector<std::string>& out) {
+    try {
+        const engine::JsonReader root = ReadFile(path);
+        if (!root.Json().is_object()) {
+            root.Fail("expected a JSON object");
+        }
+        if (root.Has("lines")) {
+            AddLevel(path, c, out);
+        } else if (root.Has("levels")) {
+            for (const std::string& name : LevelIndex::Read(root)) {
+                const std::filesystem::path level = path.parent_path() / (name + ".json");
+                if (!std::filesystem::exists(level)) {
+                    out.push_back(Problem(root.File(), "levels",
+                                          "no level map \"" + level.generic_string() + "\""));
+                    continue;
+                }
+                AddLevel(level, c, out);
+            }
+        } else if (root.Has("StationUpgradeMultiplier")) {
+            TuningAssets::ReadStationTable(root);
+        } else if (root.Has("TrainUpgradeMultiplier")) {
+            c.trains = std::make_unique<UpgradeTrainData>(TuningAssets::ReadTrainTable(root));
+        } else if (root.Has("costBase")) {
+            c.records.push_back(std::make_unique<GameData>());
+            TuningAssets::ReadGameData(root, *c.records.back());
+            c.gameData.emplace_back(root.File(), c.records.back().get());
+        } else if (named) {
+            root.Fail("neither a level map, the level index nor a tuning asset");
+        }
+    } catch (const engine::AssetError& e) {
+        out.emplace_back(e.what());
+    }
+}
+
+std::vector<std::string> CheckCollected(Collected& c, std::vector<std::string> out) {
+    for (const auto& [file, data] : c.gameData) {
+        for (std::string& p : ContentValidator::CheckGameData(*data, file)) {
+            out.push_back(std::move(p));
+        }
+    }
+    for (const LevelMap& map : c.levels) {
+        for (std::string& p : ContentValidator::CheckLevel(map, c.trains.get())) {
+            out.push_back(std::move(p));
+        }
+    }
+    for (std::string& p : ContentValidator::CheckUniqueLineNames(c.levels)) {
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> ContentValidator::CheckLevel(const LevelMap& map,
+                                                      const UpgradeTrainData* trains) {
+    std::vector<std::string> out;
+    if (!(map.cameraBounds.width > 0.0f && map.cameraBounds.height > 0.0f)) {
+        out.push_back(Problem(map.file, "camera.bounds", "width and height must be above 0"));
+    }
+    CheckLines(map, out);
+    CheckStations(map, trains, out);
+    CheckOpenStations(map, out);
+    return out;
+}
+
+std::vector<std::string> ContentValidator::CheckUniqueLineNames(const std::vector<LevelMap>& maps) {
+    std::vector<std::string> out;
+    std::map<std::string, std::string> firstUse;  // name → "file: field"
+    for (const LevelMap& map : maps) {
+        for (const LevelMap::Line& line : map.lines) {
+            if (line.name.empty()) {
+                out.push_back(Problem(map.file, line.field + ".name", "a line needs a name"));
+                continue;
+            }
+            const std::string here = map.file + ": " + line.field + ".name";
+            auto [it, inserted] = firstUse.emplace(line.name, here);
+            if (!inserted) {
+                out.push_back(
+                    Problem(map.file, line.field + ".name",
+                            "\"" + line.name + "\" is already the name of " + it->second));
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> ContentValidator::CheckGameData(const GameData& d,
+                                                         const std::string& file) {
+    std::vector<std::string> out;
+    auto require = [&](bool ok, const char* field, const char* reason) {
+        if (!ok) {
+            out.push_back(Problem(file, field, reason));
+        }
+    };
+    require(d.MetroLevel >= 0, "MetroLevel", "must not be negative");
+    require(d.speedTrainBase > 0.0f, "speedTrainBase", "must be above 0");
+    require(d.speedTrainCurrent > 0.0f, "speedTrainCurrent", "must be above 0");
+    require(d.speedTrainMax >= d.speedTrainBase, "speedTrainMax",
+            "must not be below speedTrainBase");
+    require(d.intervalPassager > 0.0f, "intervalPassager", "must be above 0");
+    require(d.spreadPercent >= 0.0f, "spreadPercent", "must not be negative");
+    require(d.loadSpeed >= 0.0f, "loadSpeed", "must not be negative");
+    require(d.curLevelIndex >= 0, "curLevelIndex", "must not be negative");
+    require(d.offlineLevel >= 1, "offlineLevel", "starts at 1");
+    return out;
+}
+
+std::vector<std::string> ContentValidator::ValidatePaths(
+    const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::string> out;
+    std::vector<std::pair<std::filesystem::path, bool>> files;  // path, named
+    for (const std::filesystem::path& path : paths) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            std::vector<std::filesystem::path> found;
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(path, ec)) {
+                if (entry.is_regular_file() && entry.path().extension() == ".json") {
+                    found.push_back(entry.path());
+                }
+            }
+            std::sort(found.begin(), found.end());  // a stable report whatever the file system
+            for (auto& f : found) {
+                files.emplace_back(std::move(f), false);
+            }
+        } else {
+            files.emplace_back(path, true);
+        }
+    }
+    // Tables before levels, so train start levels are checked against the train table.
+    auto isTuning = [](const std::filesystem::path& p) {
+        return p.parent_path().filename() == "tuning";
+    };
+    std::stable_sort(files.begin(), files.end(), [&](const auto& a, const auto& b) {
+        return isTuning(a.first) && !isTuning(b.first);
+    });
+    Collected c;
+    for (const auto& [file, named] : files) {
+        Classify(file, named, c, out);
+    }
+    return CheckCollected(c, std::move(out));
+}
+
+std::vector<std::string> ContentValidator::ValidateAssetRoot() {
+    std::vector<std::string> out;
+    Collected c;
+    c.records.push_back(std::make_unique<GameData>());
+    try {
+        TuningAssets::ReadGameData(engine::Assets::ReadJson(TuningAssets::kGameDataAsset),
+                                   *c.records.back());
+        c.gameData.emplace_back(
+            engine::Assets::DisplayName(std::string(TuningAssets::kGameDataAsset) + ".json"),
+            c.records.back().get());
+    } catch (const engine::AssetError& e) {
+        out.emplace_back(e.what());
+    }
+    try {
+        TuningAssets::ReadStationTable(engine::Assets::ReadJson(TuningAssets::kStationTableAsset));
+    } catch (const engine::AssetError& e) {
+        out.emplace_back(e.what());
+    }
+    try {
+        c.trains = std::make_unique<UpgradeTrainData>(
+            TuningAssets::ReadTrainTable(engine::Assets::ReadJson(TuningAssets::kTrainTableAsset)));
+    } catch (const engine::AssetError& e) {
+        out.emplace_back(e.what());
+    }
+    try {
+        for (const std::string& name :
+             LevelIndex::Read(engine::Assets::ReadJson(LevelIndex::kAsset))) {
+            try {
+                c.levels.push_back(
+                    LevelMap::Read(engine::Assets::ReadJson(LevelIndex::kFolder + name)));
+            } catch (const engine::AssetError& e) {
+                out.emplace_back(e.what());
+            }
+        }
+    } catch (const engine::AssetError& e) {
+        out.emplace_back(e.what());
+    }
+    return CheckCollected(c, std::move(out));
+}
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "game/scenes/LevelBuilder.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/SpriteRenderer.h"
+#include "game/metro/Level.h"
+#include "game/metro/LineMetro.h"
+#include "game/metro/PointLine.h"
+#include "game/metro/StationMetro.h"
+#include "game/scenes/SceneLayout.h"
+
+namespace game {
+namespace {
+
+using L = SceneLayout;
+
+engine::Vector3 At(engine::Vector2 p) {
+    return {p.x, p.y, 0.0f};
+}
+
+StationMetro* BuildStation(engine::Runtime& rt, const LevelMap::Station& spec,
+                           const MetroTemplates& templates, engine::GameObject* parent) {
+    engine::GameObject* o = rt.Instantiate(templates.station->GetGameObject(), parent);
+    o->SetName(spec.id);
+    o->GetTransform().SetLocalPosition(At(spec.position));
+    const float scale = spec.big ? L::kBigStationMapScale : 1.0f;
+    o->GetTransform().SetLocalScale({scale, scale, scale});
+    auto* station = o->GetComponent<StationMetro>();
+    station->IsActive = spec.open;
+    station->multiStationIndex = spec.multiStationIndex;
+    station->individualColor = spec.color;
+    station->tutorial = spec.tutorial;
+    station->TrainStartLevel = spec.trainStartLevel;
+    return station;
+}
+
+}  // namespace
+
+Level* LevelBuilder::Build(engine::Runtime& rt, const LevelMap& map,
+                           const MetroTemplates& templates, engine::GameObject* parent) {
+    engine::GameObject* levelObject = rt.CreateObject("Level " + map.name, parent);
+    auto* level = levelObject->AddComponent<Level>();
+    level->name = map.name;
+    level->linePref = templates.segment;
+    level->CameraRestrictionsRect = map.cameraBounds;
+    level->camPositionLevel = map.cameraStart;
+
+    engine::GameObject* cursor = rt.CreateObject("CursorStation", levelObject);
+    auto* arrow = cursor->AddComponent<engine::SpriteRenderer>();
+    arrow->shape = engine::SpriteShape::Triangle;
+    arrow->size = {L::kCursorSize, L::kCursorSize};
+    arrow->sortingOrder = L::kCursorSorting;
+    cursor->SetActive(false);
+    level->CursorStation = cursor;
+
+    engine::GameObject* stationRoot = rt.CreateObject("Stations", levelObject);
+    std::vector<StationMetro*> stations;
+    for (const LevelMap::Station& spec : map.stations) {
+        stations.push_back(BuildStation(rt, spec, templates, stationRoot));
+    }
+
+    for (const LevelMap::Line& spec : map.lines) {
+        engine::GameObject* lineObject = rt.CreateObject("Line " + spec.name, levelObject);
+        auto* line = lineObject->AddComponent<LineMetro>();
+        line->lineColor = spec.color;
+        line->trainPref = templates.train;
+        for (std::size_t i = 0; i < spec.points.size(); ++i) {
+            const LevelMap::Point& p = spec.points[i];
+            if (p.IsStation()) {
+                line->points.push_back(stations[static_cast<std::size_t>(p.station)]);
+                continue;
+            }
+            engine::GameObject* o =
+                rt.Instantiate(templates.plainPoint->GetGameObject(), lineObject);
+            o->SetName("Point " + std::to_string(i));
+            o->GetTransform().SetLocalPosition(At(p.position));
+            auto* point = o->GetComponent<PointLine>();
+            point->IsActive = p.open;
+            line->points.push_back(point);
+        }
+        level->lines.push_back(line);
+    }
+    return level;
+}
+
+}  // namespace game

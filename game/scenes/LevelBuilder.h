@@ -1,0 +1,21 @@
+// LevelBuilder — turns a level map into scene objects: the Level, its stations (one object per
+// station, shared by the lines that list it), its lines with their plain points, and the edge
+// arrow of the camera, all copied from the metro templates. The level is left active; the game
+// manager's start-up shows only the current one.
+#pragma once
+
+#include "engine/core/Runtime.h"
+#include "game/scenes/LevelMap.h"
+#include "game/scenes/MetroTemplates.h"
+
+namespace game {
+
+class Level;
+
+class LevelBuilder {
+public:
+    static Level* Build(engine::Runtime& rt, const LevelMap& map, const MetroTemplates& templates,
+                        engine::GameObject* parent);
+};
+
+}  // namespace game

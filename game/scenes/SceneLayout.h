@@ -1,0 +1,65 @@
+// SceneLayout — every size, offset, colour and sorting order of the game scene's map objects, in
+// one place. World sizes are map units (a level's points are 1.5 to 3 units apart); sorting
+// orders: segments < plain points < stations < station counters < trains < pop-ups.
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace game {
+
+struct SceneLayout {
+    // ---- camera ----------------------------------------------------------------------------
+    static constexpr float kCameraSize = 9.0f;  ///< half the view height
+    static constexpr engine::Color kBackground{0.96f, 0.95f, 0.92f, 1.0f};
+
+    // ---- segments and plain points -----------------------------------------------------------
+    static constexpr float kSegmentWidth = 0.22f;
+    static constexpr int kSegmentSorting = -100;
+    static constexpr float kPlainPointSize = 0.22f;
+    static constexpr int kPlainPointSorting = -90;
+
+    // ---- stations ----------------------------------------------------------------------------
+    static constexpr int kSeatStages = 3;  ///< skins and counter groups per station and train
+    static constexpr float kBigStationMapScale = 1.3f;
+    static constexpr float kStationSize = 0.62f;
+    static constexpr float kStationInnerSize = 0.34f;
+    static constexpr engine::Color kStationInner{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr int kStationSorting = -50;
+    static constexpr float kStationTapRadius = 0.55f;
+    static constexpr engine::Vector3 kStationCounterOffset{0.45f, 0.08f, 0.0f};
+    static constexpr engine::Vector3 kButtonAnchorOffset{0.0f, 0.85f, 0.0f};
+    static constexpr float kTutorialRingSize = 1.0f;
+    static constexpr engine::Color kTutorialRing{1.0f, 0.78f, 0.1f, 1.0f};
+
+    // ---- seat counters (12 marks in 2 rows of 6) -----------------------------------------------
+    static constexpr int kCounterMarks = 12;
+    static constexpr int kCounterColumns = 6;
+    static constexpr float kStationMarkSpacing = 0.13f;
+    static constexpr float kStationMarkSize = 0.11f;
+    static constexpr float kTrainMarkSpacing = 0.115f;
+    static constexpr float kTrainMarkSize = 0.09f;
+    static constexpr float kMarkRing = 0.025f;
+
+    // ---- trains --------------------------------------------------------------------------------
+    static constexpr engine::Vector2 kTrainBodySize{0.8f, 0.34f};
+    static constexpr float kTrainCorner = 0.12f;
+
+    // ---- money pop-up and opening effect
+    // ---------------------------------------------------------
+    static constexpr engine::Vector3 kCoinOffset{0.0f, 0.55f, 0.0f};
+    static constexpr engine::Vector3 kCoinRise{0.0f, 0.7f, 0.0f};
+    static constexpr float kCoinSeconds = 0.9f;
+    static constexpr float kCoinFontSize = 0.36f;
+    static constexpr engine::Vector3 kCoinShadowOffset{0.03f, -0.03f, 0.0f};
+    static constexpr engine::Color kCoinText{1.0f, 0.84f, 0.2f, 1.0f};
+    static constexpr engine::Color kCoinShadow{0.1f, 0.1f, 0.1f, 0.6f};
+    static constexpr int kCoinSorting = 30000;
+    static constexpr int kUnlockParticles = 24;
+
+    // ---- edge arrow of the camera
+    // ------------------------------------------------------------------
+    static constexpr float kCursorSize = 0.5f;
+    static constexpr int kCursorSorting = 31000;
+};
+
+}  // namespace game
