@@ -19,7 +19,12 @@ bool ReadNumber(std::string_view text, T& out) {
 }
 
 std::string Quoted(std::string_view value) {
-    return "'" + std::string(value) + "'";
+    std::string quoted;  // appended piece by piece: GCC 12 warns wrongly on "'" + s + "'" at -O3
+    quoted.reserve(value.size() + 2);
+    quoted += '\'';
+    quoted += value;
+    quoted += '\'';
+    return quoted;
 }
 
 // X,Y@FRAME with X, Y >= 0 (pixels) and FRAME >= 1.
