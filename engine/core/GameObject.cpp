@@ -107,6 +107,10 @@ GameObject* GameObject::Find(std::string_view path) const {
 Component* GameObject::AttachComponent(std::shared_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
+    // Awake may destroy this object at once (outside a frame): keep both alive until the
+    // attach hooks are done.
+    auto keepObject = shared_from_this();
+    auto keepComponent = component;
     components_.push_back(std::move(component));
     runtime_->OnComponentAttached(*raw);
     return raw;

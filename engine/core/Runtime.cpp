@@ -259,6 +259,7 @@ void Runtime::ActivateHierarchy(GameObject& o) {
     if (!o.activeInHierarchy_) {
         return;
     }
+    auto keep = o.shared_from_this();  // a hook may destroy the object at once
     // Hooks may add or remove components and children: walk over snapshots.
     auto components = o.components_;
     for (auto& c : components) {
