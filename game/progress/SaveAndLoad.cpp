@@ -159,6 +159,7 @@ void SaveAndLoad::LoadGame() {
     }
     LoadGlobals();
     RaiseCurrentValuesToBases();
+    _loaded = true;
 }
 
 void SaveAndLoad::LoadGlobals() {
@@ -324,11 +325,17 @@ std::vector<std::string> SaveAndLoad::ParseStationsPrice(std::string_view statio
 // ---- saving -----------------------------------------------------------------------------------
 
 void SaveAndLoad::SaveGame() {
+    if (!_loaded) {
+        return;
+    }
     GD->lastSessionDate = NowText();
     SaveLevel();
 }
 
 void SaveAndLoad::SaveLevel() {
+    if (!_loaded) {
+        return;
+    }
     engine::PreferencesStore* store = Store();
     if (store == nullptr) {
         engine::Log::Error("save: no preferences store; the game is not saved");

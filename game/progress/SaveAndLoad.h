@@ -67,8 +67,12 @@ public:
     void LoadGame();
     /// Stamps lastSessionDate with the current UTC time, then SaveLevel.
     void SaveGame();
-    /// Writes every key and commits the store.
+    /// Writes every key and commits the store. Before LoadGame has run (an application event
+    /// before the scene's first frame) it writes nothing: GameData does not hold the player's
+    /// game yet, and writing it would replace the save with the tuning asset's values.
     void SaveLevel();
+    /// LoadGame has run in this scene.
+    bool Loaded() const { return _loaded; }
     void SaveLine(const LineMetro& line);
     /// Restores one line's points; false (line unchanged) when its keys are missing or bad.
     bool LoadLine(LineMetro& line);
@@ -101,6 +105,7 @@ private:
     /// ClearData ran: the finished level's lines are not written again, so a return to that
     /// level (after the last one) starts it as its map defines.
     bool _levelCleared = false;
+    bool _loaded = false;
 };
 
 }  // namespace game

@@ -57,6 +57,25 @@ std::optional<double> SaveFormat::ReadDouble(std::string_view text) {
     return value;
 }
 
+std::string SaveFormat::WriteFloat(float value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<float> SaveFormat::ReadFloat(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    float value = 0.0f;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<std::int32_t> SaveFormat::ReadInt(std::string_view text) {
     if (text.empty()) {
         return std::nullopt;

@@ -23,6 +23,11 @@ public:
     /// Empty for empty text, stray characters, out-of-range or non-finite values.
     static std::optional<double> ReadDouble(std::string_view text);
 
+    /// Shortest text that reads back to the same float ("1.08", not 1.08000004...).
+    static std::string WriteFloat(float value);
+    /// The whole text as a finite float, same rules as ReadDouble (parsed in single precision).
+    static std::optional<float> ReadFloat(std::string_view text);
+
     /// The whole text as a decimal int (optional leading '-'); empty when it is not one
     /// or does not fit 32 bits.
     static std::optional<std::int32_t> ReadInt(std::string_view text);

@@ -522,6 +522,23 @@ TEST(SaveAndLoadEvents, PauseFocusLossAndQuitSave) {
     EXPECT_EQ(store.SaveCalls(), 3);
 }
 
+TEST(SaveAndLoadEvents, NothingIsSavedBeforeTheGameIsLoaded) {
+    engine::PreferenceTable saved;
+    saved["money"] = std::string("5000");
+    MiniGame game(std::make_unique<engine::MemoryPreferences>(saved));
+    game.data.SetMoney(0.0);  // the tuning asset's value, not the player's
+    game.save->OnApplicationPause(true);
+    game.save->OnApplicationFocus(false);
+    game.runtime.SendApplicationQuit();
+    game.save->SaveGame();
+    EXPECT_EQ(game.Memory().SaveCalls(), 0);
+    EXPECT_EQ(game.store->GetString("money"), "5000");
+    game.save->LoadGame();
+    EXPECT_EQ(game.data.Money(), 5000.0);
+    game.save->OnApplicationPause(true);
+    EXPECT_EQ(game.Memory().SaveCalls(), 1);
+}
+
 TEST(SaveAndLoadEvents, AFailedSaveKeepsTheValuesForTheNextSave) {
     MiniGame game;
     game.save->LoadGame();

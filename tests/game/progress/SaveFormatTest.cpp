@@ -55,6 +55,19 @@ TEST(SaveFormatDouble, RejectsMalformedText) {
     }
 }
 
+TEST(SaveFormatFloat, WritesAndReadsSinglePrecisionExactly) {
+    const float values[] = {1.08f, 0.033334f, 1.0000103f, 0.5f, 1.2f, 3.4028235e38f, 1e-45f};
+    for (float v : values) {
+        EXPECT_EQ(SaveFormat::ReadFloat(SaveFormat::WriteFloat(v)), v) << v;
+    }
+    EXPECT_EQ(SaveFormat::WriteFloat(1.08f), "1.08");
+    EXPECT_EQ(SaveFormat::WriteFloat(0.033334f), "0.033334");
+    EXPECT_EQ(SaveFormat::ReadFloat("1.5E+2"), 150.0f);
+    for (const char* text : {"", "1e39", "abc", "1.0f", "nan"}) {
+        EXPECT_FALSE(SaveFormat::ReadFloat(text).has_value()) << text;
+    }
+}
+
 TEST(SaveFormatInt, ReadsWholeThirtyTwoBitNumbersOnly) {
     EXPECT_EQ(SaveFormat::ReadInt("150"), 150);
     EXPECT_EQ(SaveFormat::ReadInt("0"), 0);

@@ -1,0 +1,19 @@
+// rushline-sim — plays the game headless for a span of game time on the real store.
+// Exit status: 0 after a run, 2 for a bad command line (with the usage on standard error).
+#include <iostream>
+
+#include "app/sim/SimGame.h"
+#include "app/sim/SimOptions.h"
+
+int main(int argc, char** argv) {
+    const auto parsed = sim::SimOptionsParser::Parse(argc, argv);
+    if (!parsed.options) {
+        std::cerr << "rushline-sim: " << parsed.error << "\n" << sim::SimOptionsParser::Usage();
+        return 2;
+    }
+    if (parsed.options->help) {
+        std::cout << sim::SimOptionsParser::Usage();
+        return 0;
+    }
+    return sim::SimGame(*parsed.options).Run(std::cout, std::cerr);
+}

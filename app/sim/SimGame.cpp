@@ -1,0 +1,96 @@
+#include "app/sim/SimGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/sim/SimGreedyBot.h"
+#include "app/sim/SimState.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PreferencesPath.h"
+#include "engine/prefs/SqlitePreferences.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Screen.h"
+#include "game/economy/EconomyScene.h"
+#include "game/metro/GameContext.h"
+#include "game/metro/GameManager.h"
+#include "game/progress/ProgressScene.h"
+#include "game/scenes/SampleScene.h"
+
+namespace sim {
+namespace {
+
+/// The bot looks every this many frames (a quarter of a second at 60 fps).
+constexpr int kLookEveryFrames = 15;
+constexpr double kReportEverySeconds = 60.0;
+
+}  // namespace
+
+void SimGame::InstallGameParts(engine::Runtime& rt) {
+    game::SampleScene::Register(rt, [](engine::Runtime& runtime, game::GameManager& manager) {
+        game::EconomyScene::Install(runtime, manager);
+        game::ProgressScene::Install(runtime, manager);
+    });
+}
+
+int SimGame::Run(std::ostream& out, std::ostream& err) {
+    std::ofstream report;
+    if (!options_.reportPath.empty()) {
+        report.open(options_.reportPath, std::ios::out | std::ios::trunc);
+        if (!report) {
+            err << "rushline-sim: cannot write the report file '" << options_.reportPath << "'\n";
+            return 2;
+        }
+        report << SimState::CsvHeader() << '\n';
+    }
+
+    const std::optional<std::string> dataDir =
+        options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
+    auto store =
+        std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir));
+
+    engine::Runtime rt(options_.seed);
+    rt.EmplaceService<engine::Screen>();
+    rt.EmplaceService<engine::Input>(rt);
+    rt.EmplaceService<engine::EventSystem>(rt);
+    rt.SetService<engine::PreferencesStore>(std::move(store));
+    InstallGameParts(rt);
+    rt.LoadScene(game::SampleScene::kName);
+
+    const double frameSeconds = 1.0 / options_.fps;
+    // At least one frame, so the game scene starts (loads the save) even for --seconds 0.
+    const auto frames =
+        std::max(1LL, static_cast<long long>(std::ceil(options_.seconds * options_.fps - 1e-9)));
+    SimGreedyBot bot;
+    double nextReport = kReportEverySeconds;
+    for (long long frame = 1; frame <= frames; ++frame) {
+        rt.Tick(frameSeconds);
+        if (options_.bot == SimBotKind::Greedy && frame % kLookEveryFrames == 0) {
+            bot.Look();
+        }
+        const double seconds = static_cast<double>(frame) * frameSeconds;
+        if (report.is_open() && seconds + 1e-9 >= nextReport) {
+            report << SimState::CsvRow(nextReport, game::GameContext::Of(rt)->gameData,
+                                       game::GameManager::Instance())
+                   << '\n';
+            nextReport += kReportEverySeconds;
+        }
+    }
+    rt.SendApplicationQuit();
+    engine::Log::SetEnabled(true);  // the game scene switched it off; our own lines follow
+
+    if (options_.printState) {
+        const game::GameContext* context = game::GameContext::Of(rt);
+        if (context != nullptr) {
+            out << SimState::StateJson(context->gameData, game::GameManager::Instance()).dump()
+                << '\n';
+        }
+    }
+    return 0;
+}
+
+}  // namespace sim

@@ -1,0 +1,37 @@
+// SimGame — one headless run of the real game scene on the real store.
+//
+// Sets up a runtime without a window (fixed screen, input and UI event services, the device
+// calendar, the seeded random source), opens the SQLite store of the data directory, builds
+// "SampleScene" from the level and tuning files with the economy and progression parts, plays
+// `seconds` of game time at `fps` frames per second (at least one frame, so the scene starts)
+// with the chosen bot, and ends with the
+// application's quit event, which saves the game — so a second run on the same directory
+// continues it. A damaged store is reported by the store and replaced by a fresh game.
+#pragma once
+
+#include <ostream>
+
+#include "app/sim/SimOptions.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace sim {
+
+class SimGame {
+public:
+    explicit SimGame(SimOptions options) : options_(std::move(options)) {}
+
+    /// Plays the run; the state goes to `out` (with --state), messages to `err`. Returns the
+    /// process exit status: 0, or 2 when the report file cannot be written.
+    int Run(std::ostream& out, std::ostream& err);
+
+    /// The extension of "SampleScene" that adds the economy and progression parts.
+    static void InstallGameParts(engine::Runtime& rt);
+
+private:
+    SimOptions options_;
+};
+
+}  // namespace sim

@@ -1,0 +1,151 @@
+#include "app/sim/SimState.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "game/metro/GameData.h"
+#include "game/metro/GameManager.h"
+#include "game/metro/Level.h"
+#include "game/metro/LineMetro.h"
+#include "game/metro/Point.h"
+#include "game/metro/StationMetro.h"
+#include "game/metro/TrainMetro.h"
+#include "game/progress/SaveFormat.h"
+#include "game/progress/TutorialProgress.h"
+
+namespace sim {
+namespace {
+
+// The double whose shortest text is the float's shortest text, so 1.08f prints as 1.08.
+double Shown(float value) {
+    const std::string text = game::SaveFormat::WriteFloat(value);
+    double d = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    return d;
+}
+
+}  // namespace
+
+nlohmann::ordered_json SimState::GameDataJson(const game::GameData& d) {
+    nlohmann::ordered_json j;
+    j["MetroLevel"] = d.MetroLevel;
+    j["metroUpBasePrice"] = d.metroUpBasePrice;
+    j["metroUpCurrentPrice"] = d.metroUpCurrentPrice;
+    j["metroUpProgression"] = Shown(d.metroUpProgression);
+    j["openStationBasePrice"] = d.openStationBasePrice;
+    j["openStationCurrentPrice"] = d.openStationCurrentPrice;
+    j["openStationProgression"] = d.openStationProgression;
+    j["openedStationsCount"] = d.openedStationsCount;
+    j["_money"] = d.Money();
+    j["costBase"] = d.costBase;
+    j["costCurrent"] = d.costCurrent;
+    j["costProgression"] = Shown(d.costProgression);
+    j["costUpBasePrice"] = d.costUpBasePrice;
+    j["costUpCurrentPrice"] = d.costUpCurrentPrice;
+    j["costUpProgression"] = Shown(d.costUpProgression);
+    j["upgradesCount"] = d.upgradesCount;
+    j["speedTrainBase"] = Shown(d.speedTrainBase);
+    j["speedTrainCurrent"] = Shown(d.speedTrainCurrent);
+    j["speedTrainMax"] = Shown(d.speedTrainMax);
+    j["speedTrainProgressionIndex"] = Shown(d.speedTrainProgressionIndex);
+    j["speedUpBasePrice"] = d.speedUpBasePrice;
+    j["speedUpCurrentPrice"] = d.speedUpCurrentPrice;
+    j["speedUpProgression"] = Shown(d.speedUpProgression);
+    j["intervalPassager"] = Shown(d.intervalPassager);
+    j["spreadPercent"] = Shown(d.spreadPercent);
+    j["loadSpeed"] = Shown(d.loadSpeed);
+    j["maxMoneyPerSec"] = d.MoneyPerSec();
+    j["lastSessionDate"] = d.lastSessionDate;
+    j["maxOfflineSecBase"] = d.maxOfflineSecBase;
+    j["maxOfflineSecCurrent"] = d.maxOfflineSecCurrent;
+    j["maxOfflineSecPluseLevel"] = d.maxOfflineSecPluseLevel;
+    j["maxPercentOfflineBase"] = Shown(d.maxPercentOfflineBase);
+    j["maxPercentOfflineCurrent"] = Shown(d.maxPercentOfflineCurrent);
+    j["maxPercentOfflinePluse"] = Shown(d.maxPercentOfflinePluse);
+    j["offlineUpBasePrice"] = d.offlineUpBasePrice;
+    j["offlineUpCurPrice"] = d.offlineUpCurPrice;
+    j["offlineUpPriceProgression"] = d.offlineUpPriceProgression;
+    j["offlineLevel"] = d.offlineLevel;
+    j["curLevelIndex"] = d.curLevelIndex;
+    j["_currentLevelProgress"] = Shown(d.CurrentLevelProgress());
+    return j;
+}
+
+nlohmann::ordered_json SimState::LevelJson(const game::GameManager* manager) {
+    const game::Level* level = manager != nullptr ? manager->CurrentLevel() : nullptr;
+    if (level == nullptr) {
+        return nullptr;
+    }
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const game::LineMetro* line : level->LinesMetro()) {
+        nlohmann::ordered_json points = nlohmann::ordered_json::array();
+        for (const game::Point* point : line->Points()) {
+            const game::StationMetro* s = point->AsStation();
+            nlohmann::ordered_json trains = nlohmann::ordered_json::array();
+            if (s != nullptr) {
+                for (const game::TrainMetro* train : s->Trains()) {
+                    trains.push_back(train->TrainLevel());
+                }
+            }
+            nlohmann::ordered_json p;
+            p["station"] = s != nullptr;
+            p["active"] = point->IsActive;
+            p["level"] = s != nullptr ? s->StationLevel() : 0;
+            p["price"] = s != nullptr ? s->StationPrice() : 0.0;
+            p["trains"] = std::move(trains);
+            points.push_back(std::move(p));
+        }
+        nlohmann::ordered_json l;
+        l["name"] = line->GetGameObject().Name();
+        l["points"] = std::move(points);
+        lines.push_back(std::move(l));
+    }
+    nlohmann::ordered_json j;
+    j["index"] = manager->GameData().curLevelIndex;
+    j["name"] = level->LevelName();
+    j["lines"] = std::move(lines);
+    return j;
+}
+
+nlohmann::ordered_json SimState::StateJson(const game::GameData& data,
+                                           const game::GameManager* manager) {
+    nlohmann::ordered_json j;
+    j["gameData"] = GameDataJson(data);
+    j["level"] = LevelJson(manager);
+    j["tutorialStep"] = game::TutorialProgress::CurrentStep();
+    return j;
+}
+
+int SimState::OpenStations(const game::GameManager* manager) {
+    const game::Level* level = manager != nullptr ? manager->CurrentLevel() : nullptr;
+    if (level == nullptr) {
+        return 0;
+    }
+    std::vector<const game::StationMetro*> seen;
+    for (const game::LineMetro* line : level->LinesMetro()) {
+        for (const game::Point* point : line->Points()) {
+            const game::StationMetro* s = point->AsStation();
+            if (s != nullptr && s->IsActive &&
+                std::find(seen.begin(), seen.end(), s) == seen.end()) {
+                seen.push_back(s);
+            }
+        }
+    }
+    return static_cast<int>(seen.size());
+}
+
+std::string SimState::CsvHeader() {
+    return "seconds,money,money_per_second,level_index,stations_open,metro_level,upgrades_bought";
+}
+
+std::string SimState::CsvRow(double seconds, const game::GameData& d,
+                             const game::GameManager* manager) {
+    using game::SaveFormat;
+    return SaveFormat::WriteDouble(seconds) + "," + SaveFormat::WriteDouble(d.Money()) + "," +
+           SaveFormat::WriteDouble(d.MoneyPerSec()) + "," + std::to_string(d.curLevelIndex) + "," +
+           std::to_string(OpenStations(manager)) + "," + std::to_string(d.MetroLevel) + "," +
+           std::to_string(d.upgradesCount);
+}
+
+}  // namespace sim

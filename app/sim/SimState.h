@@ -1,0 +1,38 @@
+// SimState — what the headless run reports about the game: the final state as one JSON object,
+// and the CSV row of one game minute.
+//
+// JSON: {"gameData": every GameData field under its own name (the backing fields `_money`,
+// `maxMoneyPerSec` and `_currentLevelProgress` included), "level": {"index", "name", "lines":
+// [{"name", "points": [{"station", "active", "level", "price", "trains": [levels]}]}]},
+// "tutorialStep"}. Floats are written in their shortest single-precision form.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+class GameData;
+class GameManager;
+}  // namespace game
+
+namespace sim {
+
+class SimState {
+public:
+    static nlohmann::ordered_json GameDataJson(const game::GameData& data);
+    /// The current level of `manager`, or null without one.
+    static nlohmann::ordered_json LevelJson(const game::GameManager* manager);
+    static nlohmann::ordered_json StateJson(const game::GameData& data,
+                                            const game::GameManager* manager);
+
+    static std::string CsvHeader();
+    /// seconds, money, money per second, level index, stations open, metro level, upgrades.
+    static std::string CsvRow(double seconds, const game::GameData& data,
+                              const game::GameManager* manager);
+    /// Distinct open stations of the manager's current level.
+    static int OpenStations(const game::GameManager* manager);
+};
+
+}  // namespace sim

@@ -1,0 +1,21 @@
+// EconomyScene — adds the economy's parts to the game scene: the controllers the game manager's
+// start-up creates (upgrades at step 5, station purchase at step 8) and the station purchase
+// button on the map canvas. Called by the scene's extension after the map is built.
+#pragma once
+
+#include "engine/core/Runtime.h"
+
+namespace game {
+
+class GameManager;
+
+class EconomyScene {
+public:
+    /// Name of the canvas over the map that carries the purchase button.
+    static constexpr const char* kMapCanvas = "MapCanvas";
+    static constexpr const char* kBuyButton = "BuyStationButton";
+
+    static void Install(engine::Runtime& rt, GameManager& manager);
+};
+
+}  // namespace game

@@ -1,0 +1,266 @@
+#include "game/progress/AdminPanel.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Runtime.h"
+#include "engine/prefs/PreferencesStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
+#include "game/economy/EconomyControllers.h"
+#include "game/economy/StationsController.h"
+#include "game/metro/GameData.h"
+#include "game/metro/GameManager.h"
+#include "game/metro/Level.h"
+#include "game/progress/LevelCompletion.h"
+#include "game/progress/SaveAndLoad.h"
+#include "game/progress/SaveFormat.h"
+
+namespace game {
+namespace {
+
+void Show(engine::InputField* field, const std::string& text) {
+    if (field != nullptr) {
+        field->SetText(text);
+    }
+}
+
+bool Read(const engine::InputField* field, double& out) {
+    const auto v = field != nullptr ? SaveFormat::ReadDouble(field->Text()) : std::nullopt;
+    if (v) {
+        out = *v;
+    }
+    return v.has_value();
+}
+
+bool Read(const engine::InputField* field, float& out) {
+    const auto v = field != nullptr ? SaveFormat::ReadFloat(field->Text()) : std::nullopt;
+    if (v) {
+        out = *v;
+    }
+    return v.has_value();
+}
+
+}  // namespace
+
+void AdminPanel::Awake() {
+    if (_autoMoveCameraToggle != nullptr) {
+        _autoMoveCameraToggle->onValueChanged.AddListener([](bool on) { SetAutoMoveCamera(on); });
+    }
+    if (openButton != nullptr) {
+        openButton->onClick.AddListener([this] { OnOpenTap(); });
+    }
+}
+
+void AdminPanel::OnOpenTap() {
+    const float now = GetRuntime().Clock().Time();
+    if (openTaps_ == 0 || now - firstOpenTap_ > kOpenTapWindow) {
+        openTaps_ = 0;
+        firstOpenTap_ = now;
+    }
+    if (++openTaps_ >= kOpenTaps) {
+        openTaps_ = 0;
+        ShowAdminPanel();
+    }
+}
+
+void AdminPanel::UpdateView() {
+    const GameData& d = *GD;
+    Show(startMoney, SaveFormat::WriteDouble(d.Money()));
+    Show(metroStartPrice, SaveFormat::WriteDouble(d.metroUpBasePrice));
+    Show(metroProgres, SaveFormat::WriteFloat(d.metroUpProgression));
+    Show(costStartPrice, SaveFormat::WriteDouble(d.costBase));
+    Show(costProgres, SaveFormat::WriteFloat(d.costProgression));
+    Show(costStartPriceUp, SaveFormat::WriteDouble(d.costUpBasePrice));
+    Show(costUpPriceProgres, SaveFormat::WriteFloat(d.costUpProgression));
+    Show(speedStartPrice, SaveFormat::WriteFloat(d.speedTrainBase));
+    Show(speedProgres, SaveFormat::WriteFloat(d.speedTrainProgressionIndex));
+    Show(speedStartUPPrice, SaveFormat::WriteDouble(d.speedUpBasePrice));
+    Show(speedUpProgres, SaveFormat::WriteFloat(d.speedUpProgression));
+    Show(stationStartPriceOpen, SaveFormat::WriteDouble(d.openStationBasePrice));
+    Show(stationPriceOpenProgress, SaveFormat::WriteDouble(d.openStationProgression));
+    Show(generateInterval, SaveFormat::WriteFloat(d.intervalPassager));
+    Show(srazbrosGeneration, SaveFormat::WriteFloat(d.spreadPercent));
+    Show(zagruzkaSpeed, SaveFormat::WriteFloat(d.loadSpeed));
+    if (_autoMoveCameraToggle != nullptr) {
+        _autoMoveCameraToggle->SetIsOnWithoutNotify(AutoMoveCamera());
+    }
+}
+
+void AdminPanel::ShowAdminPanel() {
+    UpdateView();
+    if (content != nullptr) {
+        content->SetActive(true);
+    }
+}
+
+bool AdminPanel::ApplyStartSettings() {
+    GameData& d = *GD;
+    const bool read =
+        Read(metroStartPrice, d.metroUpBasePrice) && Read(metroProgres, d.metroUpProgression) &&
+        Read(costStartPrice, d.costBase) && Read(costProgres, d.costProgression) &&
+        Read(costStartPriceUp, d.costUpBasePrice) &&
+        Read(costUpPriceProgres, d.costUpProgression) && Read(speedStartPrice, d.speedTrainBase) &&
+        Read(speedProgres, d.speedTrainProgressionIndex) &&
+        Read(speedStartUPPrice, d.speedUpBasePrice) && Read(speedUpProgres, d.speedUpProgression) &&
+        Read(stationStartPriceOpen, d.openStationBasePrice) &&
+        Read(stationPriceOpenProgress, d.openStationProgression) &&
+        Read(generateInterval, d.intervalPassager) && Read(srazbrosGeneration, d.spreadPercent) &&
+        Read(zagruzkaSpeed, d.loadSpeed);
+    if (!read) {
+        return false;
+    }
+    d.SetMoney(0.0);
+    d.MetroLevel = 0;
+    d.costCurrent = 0.0;
+    d.costUpCurrentPrice = 0.0;
+    d.metroUpCurrentPrice = 0.0;
+    d.openStationCurrentPrice = 0.0;
+    d.openedStationsCount = 0;
+    d.upgradesCount = 0;
+    d.speedTrainCurrent = 0.5f;
+    d.speedUpCurrentPrice = 0.0;
+    if (SLM != nullptr) {
+        SLM->SaveGame();
+    }
+    ReloadScene();
+    return true;
+}
+
+bool AdminPanel::AddMoney() {
+    double amount = 0.0;
+    if (!Read(addMoney, amount)) {
+        return false;
+    }
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const double sum = GD->Money() + amount;
+    GD->SetMoney(sum >= kMax || std::isnan(sum) ? kMax : sum);
+    HideAdminPanel();
+    return true;
+}
+
+void AdminPanel::NextLevel() {
+    if (completion != nullptr) {
+        completion->StartNextLevelAndReload();
+    }
+}
+
+void AdminPanel::HideAdminPanel() {
+    if (content != nullptr) {
+        content->SetActive(false);
+    }
+}
+
+void AdminPanel::ClearGame() {
+    if (engine::PreferencesStore* store = GetRuntime().GetService<engine::PreferencesStore>()) {
+        store->DeleteAll();
+    }
+    ReloadScene();
+}
+
+bool AdminPanel::SetColorBG() {
+    const auto color = colorBG != nullptr ? ToColor(colorBG->Text()) : std::nullopt;
+    engine::Camera* camera = engine::Camera::Main(GetRuntime());
+    if (!color || camera == nullptr) {
+        return false;
+    }
+    camera->backgroundColor = *color;
+    return true;
+}
+
+std::optional<engine::Color> AdminPanel::ToColor(std::string_view text) {
+    if (text.starts_with('#')) {
+        text.remove_prefix(1);
+    }
+    std::string hex(text);
+    if (hex.size() == 6) {
+        hex += "FF";
+    }
+    if (hex.empty() || hex.size() > 8) {
+        return std::nullopt;
+    }
+    std::uint32_t v = 0;
+    const char* end = hex.data() + hex.size();
+    const auto result = std::from_chars(hex.data(), end, v, 16);
+    if (result.ec != std::errc() || result.ptr != end) {
+        return std::nullopt;
+    }
+    const auto channel = [v](int shift) {
+        return static_cast<float>((v >> shift) & 255u) / 255.0f;
+    };
+    return engine::Color{channel(24), channel(16), channel(8), channel(0)};
+}
+
+void AdminPanel::Upgrade99Metro() {
+    StartRoutine(Upgrade99MetroRoutine());
+}
+
+engine::Routine AdminPanel::Upgrade99MetroRoutine() {
+    GameManager* manager = GameManager::Instance();
+    if (manager == nullptr || manager->CurrentLevel() == nullptr || completion == nullptr) {
+        co_return;
+    }
+    const int remaining = completion->CheckLevelComplete(*manager->CurrentLevel());
+    const int target = GD->openedStationsCount + remaining - 1;
+    while (GD->openedStationsCount != target) {
+        EconomyControllers* controllers = EconomyControllers::Instance();
+        StationsController* stations =
+            controllers != nullptr ? controllers->StationController() : nullptr;
+        if (stations != nullptr && stations->NextToBuyStation() != nullptr) {
+            stations->BuySelectedStation(true);
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void AdminPanel::ToggleGroup(const std::vector<engine::GameObject*>& group) {
+    if (group.empty() || group.front() == nullptr) {
+        return;
+    }
+    const bool show = !group.front()->ActiveSelf();
+    for (engine::GameObject* object : group) {
+        if (object != nullptr) {
+            object->SetActive(show);
+        }
+    }
+}
+
+void AdminPanel::ToggleLRUI() {
+    ToggleGroup(_LRUI);
+}
+
+void AdminPanel::ToggleUDUI() {
+    ToggleGroup(_UDUI);
+}
+
+void AdminPanel::ReloadScene() {
+    engine::Runtime& runtime = GetRuntime();
+    runtime.LoadScene(runtime.ActiveSceneName());
+}
+
+void AdminPanel::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(content);
+    map.Remap(_autoMoveCameraToggle);
+    map.Remap(openButton);
+    for (engine::GameObject*& o : _LRUI) {
+        map.Remap(o);
+    }
+    for (engine::GameObject*& o : _UDUI) {
+        map.Remap(o);
+    }
+    for (engine::InputField** field :
+         {&addMoney, &colorBG, &startMoney, &metroStartPrice, &metroProgres, &costStartPrice,
+          &costProgres, &costStartPriceUp, &costUpPriceProgres, &speedStartPrice, &speedProgres,
+          &speedStartUPPrice, &speedUpProgres, &stationStartPriceOpen, &stationPriceOpenProgress,
+          &generateInterval, &srazbrosGeneration, &zagruzkaSpeed}) {
+        map.Remap(*field);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,193 @@
+// Runs the built rushline-sim as a player would, on scratch data directories.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/SqlitePreferences.h"
+
+namespace {
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rushline-sim-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct SimResult {
+    int status;
+    std::string out;
+    std::string err;
+    nlohmann::json State() const { return nlohmann::json::parse(out); }
+};
+
+SimResult Sim(const ScratchDir& scratch, const std::string& arguments) {
+    const std::string out = scratch / "stdout.txt";
+    const std::string err = scratch / "stderr.txt";
+    const std::string command =
+        std::string(RUSHLINE_SIM_EXE) + " " + arguments + " >" + out + " 2>" + err;
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
+}
+
+TEST(SimRun, ASecondRunContinuesTheSavedGame) {
+    ScratchDir scratch;
+    const std::string data = "--data-dir " + (scratch / "data");
+    const SimResult first = Sim(scratch, data + " --seconds 150 --bot greedy --seed 7 --state");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const nlohmann::json a = first.State();
+    ASSERT_GT(
+        a["gameData"]["upgradesCount"].get<int>() + a["gameData"]["openedStationsCount"].get<int>(),
+        0)
+        << "the bot bought nothing, so the test shows nothing";
+
+    const SimResult second = Sim(scratch, data + " --seconds 0 --state");
+    ASSERT_EQ(second.status, 0) << second.err;
+    const nlohmann::json b = second.State();
+    for (const char* key :
+         {"upgradesCount", "openedStationsCount", "MetroLevel", "costCurrent",
+          "openStationCurrentPrice", "speedTrainCurrent", "speedUpCurrentPrice",
+          "metroUpCurrentPrice", "costUpCurrentPrice", "offlineLevel", "curLevelIndex"}) {
+        EXPECT_EQ(b["gameData"][key], a["gameData"][key]) << key;
+    }
+    // The second run plays one frame, in which a train may be paid.
+    EXPECT_GE(b["gameData"]["_money"].get<double>(), a["gameData"]["_money"].get<double>());
+    EXPECT_LT(b["gameData"]["_money"].get<double>(),
+              a["gameData"]["_money"].get<double>() + 1000.0);
+    const auto& linesA = a["level"]["lines"];
+    const auto& linesB = b["level"]["lines"];
+    ASSERT_EQ(linesA.size(), linesB.size());
+    for (std::size_t l = 0; l < linesA.size(); ++l) {
+        for (std::size_t p = 0; p < linesA[l]["points"].size(); ++p) {
+            const auto& pa = linesA[l]["points"][p];
+            const auto& pb = linesB[l]["points"][p];
+            if (pa["station"].get<bool>()) {
+                EXPECT_EQ(pb["active"], pa["active"]) << l << "/" << p;
+                EXPECT_EQ(pb["level"], pa["level"]) << l << "/" << p;
+                EXPECT_EQ(pb["price"], pa["price"]) << l << "/" << p;
+            }
+        }
+    }
+}
+
+TEST(SimRun, AFreshGameIsTheNewGameOfTheSaveFormat) {
+    ScratchDir scratch;
+    const SimResult run = Sim(scratch, "--data-dir " + (scratch / "data") + " --seconds 0 --state");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json s = run.State();
+    EXPECT_EQ(s["gameData"]["_money"], 190.0);
+    EXPECT_EQ(s["gameData"]["MetroLevel"], 0);
+    EXPECT_EQ(s["gameData"]["speedTrainCurrent"], 0.5);
+    EXPECT_EQ(s["gameData"]["offlineLevel"], 1);
+    EXPECT_EQ(s["tutorialStep"], 0);
+    EXPECT_EQ(s["level"]["index"], 0);
+    EXPECT_FALSE(s["level"]["name"].get<std::string>().empty());
+    EXPECT_FALSE(s["level"]["lines"].empty());
+    EXPECT_TRUE(std::filesystem::exists(scratch / "data/preferences.sqlite"));
+}
+
+TEST(SimRun, TheSameSeedPlaysTheSameGame) {
+    ScratchDir one;
+    ScratchDir two;
+    const std::string args = " --seconds 200 --bot greedy --seed 99 --state";
+    const SimResult a = Sim(one, "--data-dir " + (one / "d") + args);
+    const SimResult b = Sim(two, "--data-dir " + (two / "d") + args);
+    ASSERT_EQ(a.status, 0);
+    ASSERT_EQ(b.status, 0);
+    nlohmann::json sa = a.State();
+    nlohmann::json sb = b.State();
+    sa["gameData"].erase("lastSessionDate");  // the device clock
+    sb["gameData"].erase("lastSessionDate");
+    EXPECT_EQ(sa, sb);
+}
+
+TEST(SimRun, TheReportHasOneRowPerGameMinute) {
+    ScratchDir scratch;
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 185 --bot greedy --report " +
+                         (scratch / "report.csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string csv = ReadAll(scratch / "report.csv");
+    EXPECT_EQ(csv.rfind("seconds,money,money_per_second,level_index,stations_open,metro_level,"
+                        "upgrades_bought\n",
+                        0),
+              0u);
+    EXPECT_NE(csv.find("\n60,"), std::string::npos);
+    EXPECT_NE(csv.find("\n120,"), std::string::npos);
+    EXPECT_NE(csv.find("\n180,"), std::string::npos);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+}
+
+TEST(SimRun, BadArgumentsGetTheUsageAndStatusTwo) {
+    ScratchDir scratch;
+    for (const char* args :
+         {"--seconds", "--seconds -5", "--bot lazy", "--fps 0", "--what", "--seed x"}) {
+        const SimResult run =
+            Sim(scratch, std::string("--data-dir ") + (scratch / "d") + " " + args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_NE(run.err.find("usage: rushline-sim"), std::string::npos) << args;
+        EXPECT_TRUE(run.out.empty()) << args;
+    }
+    const SimResult report = Sim(
+        scratch, "--data-dir " + (scratch / "d") + " --report " + (scratch / "no/such/dir/r.csv"));
+    EXPECT_EQ(report.status, 2);
+}
+
+TEST(SimRun, ADamagedStoreIsReportedAndAFreshGameStarts) {
+    ScratchDir scratch;
+    std::filesystem::create_directories(scratch / "d");
+    {
+        std::ofstream garbage(scratch / "d/preferences.sqlite", std::ios::binary);
+        garbage << "definitely not a database; the player's disk had a bad day";
+    }
+    const SimResult run = Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 1 --state");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("preferences.sqlite"), std::string::npos) << run.err;
+    EXPECT_EQ(run.State()["gameData"]["openedStationsCount"], 0);
+    EXPECT_GE(run.State()["gameData"]["_money"].get<double>(), 190.0);
+}
+
+TEST(SimRun, TheBotMovesOnFromACompleteLevel) {
+    ScratchDir scratch;
+    {
+        // A rich player: everything is affordable at once, so the level is soon complete.
+        engine::SqlitePreferences store(std::filesystem::path(scratch / "d") /
+                                        "preferences.sqlite");
+        store.SetString("money", "1e30");
+        ASSERT_TRUE(store.Save());
+    }
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 90 --bot greedy --state");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json s = run.State();
+    EXPECT_EQ(s["level"]["index"], 1);
+    EXPECT_EQ(s["gameData"]["curLevelIndex"], 1);
+    EXPECT_LT(s["gameData"]["_money"].get<double>(), 1e29);  // the reset left 100 to spend
+}
+
+}  // namespace
