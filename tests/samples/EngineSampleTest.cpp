@@ -1,6 +1,7 @@
 // The engine sample scene, played headless: what it draws and how its controls answer.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/headless/Harness.h"
 #include "engine/render/RenderSystem.h"
@@ -86,6 +87,8 @@ TEST_F(EngineSampleTest, TappingTheButtonCountsRecoloursAndBursts) {
         particles += item.source != nullptr && item.source->Name() == "Burst" ? 1 : 0;
     }
     EXPECT_EQ(particles, 24);
+    ASSERT_NE(sample_->tapClip, nullptr);
+    EXPECT_TRUE(sample_->tapSound->IsPlaying());  // the click sound, on the silent backend
 
     ASSERT_TRUE(h_.TapObject("Canvas/Panel/Button"));
     h_.RunFrames(1);
