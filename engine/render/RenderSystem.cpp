@@ -23,17 +23,20 @@ void RenderSystem::OnPhase(FramePhase phase) {
 
 void RenderSystem::RenderFrame() {
     drewThisFrame_ = false;
-    builder_.Build(runtime_, &textures_, list_);
+    built_ = 1 - drawn_;
+    RenderList& list = lists_[built_];
+    builder_.Build(runtime_, &textures_, list);
     if (!renderer_) {
         return;
     }
-    if (skipUnchanged_ && !redrawRequested_ && textures_.Changes() == drawnTextureChanges_ &&
-        list_ == drawn_) {
+    if (skipUnchanged_ && !redrawRequested_ && haveDrawn_ &&
+        textures_.Changes() == drawnTextureChanges_ && list == lists_[drawn_]) {
         return;
     }
-    batcher_.Build(list_, &font_, &textures_, draw_);
+    batcher_.Build(list, &font_, &textures_, draw_);
     renderer_->Draw(draw_, &font_, &textures_);
-    drawn_ = list_;
+    drawn_ = built_;
+    haveDrawn_ = true;
     drawnTextureChanges_ = textures_.Changes();
     redrawRequested_ = false;
     drewThisFrame_ = true;

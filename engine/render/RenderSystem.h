@@ -36,7 +36,7 @@ public:
     TextureStore& Textures() { return textures_; }
 
     /// The list built in this frame's Render phase (the last frame's outside a frame).
-    const RenderList& List() const { return list_; }
+    const RenderList& List() const { return lists_[built_]; }
     /// The batches last handed to the renderer.
     const DrawData& LastDrawData() const { return draw_; }
     /// True when this frame's Render phase drew a new picture.
@@ -64,8 +64,12 @@ private:
     std::unique_ptr<Renderer> renderer_;
     RenderListBuilder builder_;
     RenderBatcher batcher_;
-    RenderList list_;
-    RenderList drawn_;  // the list behind the picture on screen
+    // Two lists, so the one behind the picture on screen is kept without a copy: each frame
+    // builds into the other one and compares.
+    RenderList lists_[2];
+    int built_ = 0;  // the list of the last build
+    int drawn_ = 1;  // the list behind the picture on screen
+    bool haveDrawn_ = false;
     std::uint64_t drawnTextureChanges_ = 0;
     DrawData draw_;
     bool drewThisFrame_ = false;

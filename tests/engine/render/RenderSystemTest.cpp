@@ -59,18 +59,26 @@ TEST_F(RenderSystemTest, AStillPictureIsDrawnOnceUntilSomethingChanges) {
     EXPECT_EQ(draws, 2);
     EXPECT_TRUE(render_->DrewThisFrame());
     EXPECT_EQ(render_->DrawCalls(), 1);
+    h_.RunFrames(1);  // skipped, yet the list is this frame's
+    EXPECT_EQ(draws, 2);
+    ASSERT_EQ(render_->List().Size(), 1u);
+    EXPECT_EQ(render_->List().Items()[0].position, (Vector2{0.5f, 0.0f}));
+    sprite_->GetTransform().SetPosition({0.0f, 0.0f, 0.0f});  // back to the first picture
+    h_.RunFrames(1);
+    EXPECT_EQ(draws, 3);
+    EXPECT_EQ(render_->List().Items()[0].position, (Vector2{0.0f, 0.0f}));
 
     render_->RequestRedraw();  // a resize or a screenshot
     h_.RunFrames(2);
-    EXPECT_EQ(draws, 3);
+    EXPECT_EQ(draws, 4);
 
     render_->Textures().Add("new picture", Bitmap(1, 1));
     h_.RunFrames(1);
-    EXPECT_EQ(draws, 4);
+    EXPECT_EQ(draws, 5);
 
     render_->SetSkipUnchanged(false);
     h_.RunFrames(3);
-    EXPECT_EQ(draws, 7);
+    EXPECT_EQ(draws, 8);
 }
 
 }  // namespace
