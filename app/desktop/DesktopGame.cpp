@@ -110,7 +110,9 @@ int DesktopGame::Run() {
 
     engine::DesktopWindow window;
     std::string error;
-    if (!window.Open({options_.width, options_.height, "Rushline", !options_.fixedStep}, &error)) {
+    // A fixed-step run of N frames is a test or a replay: as fast as possible, no vsync.
+    const bool unpaced = options_.fixedStep && options_.frames != 0;
+    if (!window.Open({options_.width, options_.height, "Rushline", !unpaced}, &error)) {
         std::cerr << "rushline: " << error << "\n";
         return 1;
     }
@@ -120,7 +122,7 @@ int DesktopGame::Run() {
         options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
     auto& prefs = rt.SetService<engine::PreferencesStore>(
         std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir)));
-    InstallAudio(rt, options_.fixedStep);
+    InstallAudio(rt, unpaced);
     if (!InstallRenderer(rt)) {
         return 1;
     }
@@ -158,7 +160,7 @@ int DesktopGame::Run() {
         if (lastFrame) {
             break;
         }
-        if (!options_.fixedStep) {
+        if (!unpaced) {
             const int fps =
                 rt.Clock().TargetFrameRate() > 0 ? rt.Clock().TargetFrameRate() : kDefaultFrameRate;
             std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(

@@ -152,7 +152,7 @@ std::string GameOptionsParser::Usage() {
            "  --width, --height  window size, 64 to 8192 (default 540 x 960, portrait)\n"
            "  --data-dir DIR     where the player's data is kept\n"
            "  --frames N         run N frames, then exit\n"
-           "  --fixed-step       advance every frame by 1/60 s without waiting\n"
+           "  --fixed-step       advance every frame by 1/60 s (with --frames: without waiting)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
            "  --tap X,Y@FRAME    click at pixel X,Y (from the top-left) before frame FRAME\n";
 }

@@ -5,11 +5,12 @@
 //
 // `--frames N` runs N frames and exits; with `--screenshot FILE` the picture of the last frame
 // is written as a PNG first. `--fixed-step` advances every frame by the fixed test frame time
-// (1/60 s) without waiting, so a run is the same on every machine. `--tap X,Y@FRAME` presses
-// the left mouse button at framebuffer pixel (X, Y), counted from the top-left corner as in a
-// screenshot, just before frame FRAME (the first frame is 1), and releases it before the next
-// frame; it may be given several times. Parsing never exits or prints: a bad command line comes
-// back as an error text, and the entry point prints it with the usage and ends with status 2.
+// (1/60 s), so a run is the same on every machine; with --frames it also runs without waiting
+// for the display (a test or a replay), without it the frames keep their normal pace. `--tap
+// X,Y@FRAME` presses the left mouse button at framebuffer pixel (X, Y), counted from the top-left
+// corner as in a screenshot, just before frame FRAME (the first frame is 1), and releases it before
+// the next frame; it may be given several times. Parsing never exits or prints: a bad command line
+// comes back as an error text, and the entry point prints it with the usage and ends with status 2.
 #pragma once
 
 #include <optional>
