@@ -60,13 +60,8 @@ void CheckLines(const LevelMap& map, std::vector<std::string>& out) {
 
 void CheckStations(const LevelMap& map, const UpgradeTrainData* trains,
                    std::vector<std::string>& out) {
-    std::map<std::string, std::size_t> ids;
     for (std::size_t i = 0; i < map.stations.size(); ++i) {
         const LevelMap::Station& s = map.stations[i];
-        if (!ids.emplace(s.id, i).second) {
-            out.push_back(
-                Problem(map.file, s.field + ".id", "the id \"" + s.id + "\" is used twice"));
-        }
         if (!(s.multiStationIndex > 0.0f)) {
             out.push_back(Problem(map.file, s.field + ".multiStationIndex", "must be above 0"));
         }
@@ -174,7 +169,7 @@ void Classify(const std::filesystem::path& path, bool named, Collected& c,
             TuningAssets::ReadStationTable(root);
         } else if (root.Has("TrainUpgradeMultiplier")) {
             c.trains = std::make_unique<UpgradeTrainData>(TuningAssets::ReadTrainTable(root));
-        } else if (root.Has("costBase")) {
+        } else if (root.Has("costBase") || root.Has("MetroLevel") || root.Has("_money")) {
             c.records.push_back(std::make_unique<GameData>());
             TuningAssets::ReadGameData(root, *c.records.back());
             c.gameData.emplace_back(root.File(), c.records.back().get());

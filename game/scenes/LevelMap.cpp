@@ -82,7 +82,13 @@ LevelMap LevelMap::Read(const engine::JsonReader& root) {
     map.cameraStart = {start.Float("x"), start.Float("y"), start.Float("z", kDefaultCameraZ)};
 
     for (const engine::JsonReader& s : root["stations"].Elements()) {
-        map.stations.push_back(ReadStation(s));
+        LevelMap::Station station = ReadStation(s);
+        for (const LevelMap::Station& other : map.stations) {
+            if (other.id == station.id) {
+                s["id"].Fail("the id \"" + station.id + "\" is used twice");
+            }
+        }
+        map.stations.push_back(std::move(station));
     }
     for (const engine::JsonReader& l : root["lines"].Elements()) {
         RejectUnknownKeys(l, {"name", "color", "points"});

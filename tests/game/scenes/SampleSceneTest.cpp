@@ -1,0 +1,174 @@
+#include "game/scenes/SampleScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "ContentFiles.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Camera.h"
+#include "game/metro/GameManager.h"
+#include "game/metro/Level.h"
+#include "game/metro/LineMetro.h"
+#include "game/metro/StationMetro.h"
+#include "game/metro/TrainMetro.h"
+
+namespace game {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class SampleSceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::Assets::SetRoot(std::filesystem::path(RUSHLINE_SOURCE_DIR) / "assets");
+    }
+    void TearDown() override {
+        engine::Assets::SetRoot(std::nullopt);
+        engine::Log::SetEnabled(true);
+        engine::Log::SetSink({});
+    }
+    StationMetro* StationNamed(const std::string& name) {
+        for (StationMetro* s : rt.FindComponents<StationMetro>(true)) {
+            if (s->GetGameObject().Name() == name) {
+                return s;
+            }
+        }
+        return nullptr;
+    }
+    engine::Runtime rt;
+};
+
+TEST_F(SampleSceneTest, AFreshGameOnTheRealLevelEarnsThePaymentsOfItsTrains) {
+    int payments = 0;
+    SampleScene::Register(rt, [&](engine::Runtime&, GameManager& manager) {
+        manager.hooks.playMoney = [&] { ++payments; };
+    });
+    rt.LoadScene(SampleScene::kName);
+    GameManager* manager = GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    GameData& data = manager->GameData();
+    ASSERT_EQ(manager->levels.size(), 2u);
+    EXPECT_EQ(data.Money(), 190);
+    EXPECT_EQ(data.costCurrent, 10);
+    EXPECT_FLOAT_EQ(data.speedTrainCurrent, 0.5f);
+
+    std::vector<double> gains;
+    double last = data.Money();
+    auto sub = data.MoneyChanged.Subscribe([&](double money) {
+        gains.push_back(money - last);
+        last = money;
+    });
+
+    rt.Tick(kFrame);  // start-up
+    Level* harbour = manager->CurrentLevel();
+    ASSERT_NE(harbour, nullptr);
+    EXPECT_EQ(harbour->LevelName(), "Harbour");
+    EXPECT_TRUE(harbour->GetGameObject().ActiveInHierarchy());
+    EXPECT_FALSE(manager->levels[1]->GetGameObject().ActiveInHierarchy());
+    // The first pass of the purchase controller draws the open track.
+    for (LineMetro* line : harbour->lines) {
+        line->RefreshLine();
+    }
+    ASSERT_EQ(harbour->lines[0]->lineList.size(), 2u);  // Central - point - Market
+
+    const auto trains = rt.FindComponents<TrainMetro>();
+    ASSERT_EQ(trains.size(), 1u);  // Harbour Red: Central and Market are open
+    StationMetro* central = StationNamed("Central");
+    StationMetro* market = StationNamed("Market");
+    ASSERT_NE(central, nullptr);
+    ASSERT_NE(market, nullptr);
+    EXPECT_EQ(central->TrainsCount(), 1);
+    EXPECT_EQ(central->StationLevel(), 1);  // a big station
+    EXPECT_EQ(trains[0]->Line(), harbour->lines[0]);
+
+    rt.RunFrames(40, kFrame);
+    // One train, at Central, which two open lines list: counted once per line, so T = 2.
+    EXPECT_NEAR(data.MoneyPerSec(), 3.6, 1e-9);
+
+    rt.RunFrames(5 * 60 * 60, kFrame);  // five minutes
+    // Seats are 1 at metro level 0: a stop pays 10 at Market, 10 + 1 at Central (level 1).
+    const std::set<double> allowed{0.0, 10.0, 11.0};
+    double sum = 0;
+    int paid = 0;
+    for (double g : gains) {
+        EXPECT_TRUE(allowed.count(g) == 1) << g;
+        sum += g;
+        paid += g > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(static_cast<int>(gains.size()), payments);  // one change of money per payment
+    EXPECT_DOUBLE_EQ(data.Money(), 190 + sum);
+    // A round trip is 2 × 3 units at 0.5 per second plus two stops of about 1.1 s.
+    EXPECT_GT(paid, 30);
+    EXPECT_LT(payments, 50);
+    EXPECT_GT(data.Money(), 190 + 30 * 10);
+    EXPECT_GE(market->CurPassenger(), 0);
+}
+
+TEST_F(SampleSceneTest, AReloadKeepsTheRecordAndBuildsTheSceneAgain) {
+    SampleScene::Register(rt);
+    rt.LoadScene(SampleScene::kName);
+    rt.RunFrames(2, kFrame);
+    GameData* data = &GameManager::Instance()->GameData();
+    data->SetMoney(5000);
+    data->curLevelIndex = 1;
+    rt.LoadScene(SampleScene::kName);
+    rt.RunFrames(2, kFrame);
+    GameManager* manager = GameManager::Instance();
+    EXPECT_EQ(&manager->GameData(), data);
+    EXPECT_EQ(data->Money(), 5000);
+    EXPECT_EQ(manager->CurrentLevel()->LevelName(), "Lakeshore");
+    EXPECT_EQ(rt.FindComponents<TrainMetro>().size(), 1u);
+    auto* camera = rt.FindComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetTransform().Position(), manager->CurrentLevel()->camPositionLevel);
+}
+
+TEST_F(SampleSceneTest, ABrokenLevelIsLeftOutWithAnErrorAndTheGameStillRuns) {
+    test::ContentFiles files;
+    for (const char* name : {"tuning/GameData.json", "tuning/UpgradeStationData.json",
+                             "tuning/UpgradeTrainData.json", "levels/harbour.json"}) {
+        files.CopyShipped(name);
+    }
+    files.WriteText("levels/levels.json", R"({ "levels": ["broken", "harbour", "missing"] })");
+    files.WriteText("levels/broken.json", R"({ "name": "Broken", "lines": 3 })");
+    engine::Assets::SetRoot(files.Root());
+    std::vector<std::string> errors;
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) {
+            errors.emplace_back(line);
+        }
+    });
+
+    SampleScene::Register(rt);
+    rt.LoadScene(SampleScene::kName);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("assets/levels/broken.json: camera"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("assets/levels/missing.json"), std::string::npos) << errors[1];
+    GameManager* manager = GameManager::Instance();
+    ASSERT_EQ(manager->levels.size(), 1u);
+    rt.RunFrames(60, kFrame);
+    EXPECT_EQ(manager->CurrentLevel()->LevelName(), "Harbour");
+    EXPECT_EQ(rt.FindComponents<TrainMetro>().size(), 1u);
+}
+
+TEST_F(SampleSceneTest, WithoutAnyLevelTheSceneStillStarts) {
+    test::ContentFiles files;
+    files.WriteText("levels/levels.json", R"({ "levels": [] })");
+    engine::Assets::SetRoot(files.Root());
+    engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    SampleScene::Register(rt);
+    rt.LoadScene(SampleScene::kName);
+    rt.RunFrames(120, kFrame);
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->CurrentLevel(), nullptr);
+    // No tuning either: the record keeps its construction defaults and the estimate stays finite.
+    const double estimate = GameManager::Instance()->GameData().MoneyPerSec();
+    EXPECT_TRUE(std::isfinite(estimate));
+    EXPECT_GE(estimate, 0.0);
+}
+
+}  // namespace
+}  // namespace game
