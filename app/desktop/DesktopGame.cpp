@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopGame.h"
 
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -27,6 +28,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultFrameRate = 60;
+
+// Ctrl+C or a polite kill ends the game like closing its window: quit event, then save.
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void RequestStop(int /*signal*/) {
+    stopRequested = 1;
+}
 
 void InstallAudio(engine::Runtime& rt, bool silent) {
     std::unique_ptr<engine::AudioBackend> backend;
@@ -133,7 +140,9 @@ int DesktopGame::Run() {
     int status = 0;
     long frame = 0;
     Clock::time_point last = Clock::now();
-    while (!window.ShouldClose() && !rt.QuitRequested()) {
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    while (!window.ShouldClose() && !rt.QuitRequested() && stopRequested == 0) {
         window.PollEvents();
         if (window.Minimized() && options_.frames == 0) {
             window.WaitEvents(0.5);  // nothing is shown: sleep instead of drawing

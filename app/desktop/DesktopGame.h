@@ -6,7 +6,8 @@
 // order of the runtime: window events → Tick (input … render) → present. It presents only
 // frames that drew something new, paces to the target frame rate (60 when none is set) instead
 // of spinning, and sleeps on window events while minimised. Closing the window, the game asking
-// to quit or the end of --frames sends the application's quit event and saves the store.
+// to quit, the end of --frames, Ctrl+C or SIGTERM send the application's quit event and save
+// the store.
 #pragma once
 
 #include <string>
