@@ -1,5 +1,6 @@
 #include "game/economy/EconomyControllers.h"
 
+#include "engine/core/Runtime.h"
 #include "game/metro/GameManager.h"
 
 namespace game {
@@ -15,6 +16,18 @@ void EconomyControllers::CreateUpgradeManager(GameData& data) {
 
 void EconomyControllers::CreateStationController(GameManager& manager) {
     stationController_ = std::make_shared<StationsController>(manager);
+}
+
+void EconomyControllers::Update() {
+    if (stationController_ == nullptr) {
+        return;
+    }
+    const float now = GetRuntime().Clock().Time();
+    if (now < nextRetry_) {
+        return;
+    }
+    nextRetry_ = now + kRetryInterval;
+    stationController_->RetryChoice();
 }
 
 }  // namespace game

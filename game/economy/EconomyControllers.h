@@ -2,6 +2,9 @@
 // manager (step 5) and the station purchase controller (step 8). They live on the manager's
 // object for as long as the game scene, and are reached as `Instance()->UpgradeManager()` and
 // `Instance()->StationController()` (the manager's two properties of those names).
+//
+// Per frame (Update): once a second of game time, when no station is offered although the
+// level still has closed ones, the station choice is made again (StationsController::RetryChoice).
 #pragma once
 
 #include <memory>
@@ -32,9 +35,13 @@ public:
     /// Needs the initialised level: the constructor picks the first station to buy.
     void CreateStationController(GameManager& manager);
 
+    static constexpr float kRetryInterval = 1.0f;  ///< seconds of game time
+    void Update() override;
+
 private:
     std::shared_ptr<game::UpgradeManager> upgradeManager_;
     std::shared_ptr<StationsController> stationController_;
+    float nextRetry_ = 0.0f;
 };
 
 }  // namespace game

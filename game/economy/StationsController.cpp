@@ -7,6 +7,7 @@
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
+#include "game/metro/Point.h"
 #include "game/metro/Rounding.h"
 #include "game/metro/StationMetro.h"
 
@@ -65,6 +66,24 @@ void StationsController::BuySelectedStation(bool force) {
     if (trackStationOpened) {
         trackStationOpened();
     }
+}
+
+bool StationsController::RetryChoice() {
+    Level* level = _gameManager->CurrentLevel();
+    if (NextToBuyStation() != nullptr || level == nullptr || _gameManager->Pause()) {
+        return false;
+    }
+    bool closedStation = false;
+    for (const LineMetro* line : level->LinesMetro()) {
+        for (const Point* point : line->Points()) {
+            closedStation = closedStation || (point->IsStation() && !point->IsActive);
+        }
+    }
+    if (!closedStation) {
+        return false;
+    }
+    SetNextStation();
+    return NextToBuyStation() != nullptr;
 }
 
 void StationsController::ActivationPerspectiveStation(double stationPrice) {

@@ -40,6 +40,11 @@ public:
     void BuySelectedStation(bool force);
     /// Opens the chosen station with the price paid, then chooses the next one.
     void ActivationPerspectiveStation(double stationPrice);
+    /// When no station is chosen but the level still has a closed one, chooses again: the track
+    /// grows by a point per refresh and a train's position can hide a station for a moment, so
+    /// a choice made only at purchases could leave the level with nothing to buy for good.
+    /// True when a station is chosen now. Nothing happens while the game is paused.
+    bool RetryChoice();
 
 private:
     void SetNextToBuyStation(StationMetro* station);

@@ -2,8 +2,8 @@
 // load component with the start-up load, the level completion check, the header, and the
 // hidden tuning panel. Called by the scene's extension after the map is built.
 //
-// Object names (for scripted taps): "Canvas/Header/LevelName" (the panel's opening gesture),
-// "Canvas/AdminPanel/Content/<field or button name>".
+// Object names (for scripted taps): "HudCanvas/Header/LevelName" (the panel's opening gesture),
+// "HudCanvas/AdminPanel/Content/<field or button name>".
 #pragma once
 
 #include "engine/core/Runtime.h"
@@ -14,7 +14,7 @@ class GameManager;
 
 class ProgressScene {
 public:
-    static constexpr const char* kCanvas = "Canvas";
+    static constexpr const char* kCanvas = "HudCanvas";
 
     static void Install(engine::Runtime& rt, GameManager& manager);
 };

@@ -159,5 +159,23 @@ TEST_F(StationsControllerTest, NothingIsOfferedWhilePausedAndAStrayPurchaseCosts
     EXPECT_EQ(data.openedStationsCount, 0);
 }
 
+TEST_F(StationsControllerTest, ARetryFindsAStationTheLastRefreshLeftOut) {
+    // The open track reaches the first station only after three refreshes, one plain point
+    // per refresh: with choices made only at purchases the level could never be finished.
+    LineMetro* line = AddLine("sppSS");
+    StationsController controller(*manager);
+    EXPECT_EQ(controller.NextToBuyStation(), nullptr);
+    EXPECT_FALSE(controller.RetryChoice());
+    EXPECT_TRUE(controller.RetryChoice());
+    EXPECT_EQ(controller.NextToBuyStation(), At(line, 0));
+    EXPECT_FALSE(controller.RetryChoice());  // a station is chosen: nothing to do
+    EXPECT_EQ(controller.NextToBuyStation(), At(line, 0));
+
+    controller.BuySelectedStation(true);
+    EXPECT_FALSE(controller.RetryChoice());  // every station is open
+    manager->SetPause(true);
+    EXPECT_FALSE(controller.RetryChoice());
+}
+
 }  // namespace
 }  // namespace game
