@@ -162,6 +162,9 @@ void BuildWorld(Runtime& rt, EngineSample& sample) {
         Sprite(rt, "Spinner", SpriteShape::Rectangle, {-1.2f, ay}, size, {0.96f, 0.55f, 0.18f});
     GameObject* pulse =
         Sprite(rt, "Pulse", SpriteShape::Circle, {1.2f, ay}, size, {0.91f, 0.30f, 0.55f});
+    GameObject* badge =
+        Sprite(rt, "Badge", SpriteShape::Image, {0.0f, ay}, {0.8f, 0.8f}, Color::White());
+    badge->GetComponent<engine::SpriteRenderer>()->image = "images/sample-badge";
 
     GameObject* caption = rt.CreateObject("Caption");
     caption->GetTransform().SetPosition({0.0f, Layout::kCaptionY});

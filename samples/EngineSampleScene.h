@@ -1,8 +1,9 @@
 // EngineSampleScene — builds the engine sample scene ("sample") from code, as an editor would.
 //
 // The world shows the shapes the renderer draws (filled circle, ring, rounded rectangle,
-// triangle, rectangle), a thick line with round caps and a colour gradient, world text, a
-// spinning square and a pulsing circle (tweens) and a particle burst; a canvas below holds a
+// triangle, rectangle), an image (assets/images/sample-badge.png), a thick line with round caps
+// and a colour gradient, world text, a spinning square and a pulsing circle (tweens) and a
+// particle burst; a canvas below holds a
 // title, a button that counts taps and plays a sound, a slider for the pulse size, a toggle for
 // the spin and an input field whose text replaces the world caption. Every layout number lives
 // in the layout table at the top of the source. Used by the `rushline` executable, the web

@@ -1,9 +1,12 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/assets/Assets.h"
+
 namespace engine {
 
 RenderSystem::RenderSystem(Runtime& runtime, std::string imageDirectory)
-    : runtime_(runtime), textures_(std::move(imageDirectory)) {}
+    : runtime_(runtime),
+      textures_(imageDirectory.empty() ? Assets::Root().string() : std::move(imageDirectory)) {}
 
 void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
     renderer_ = std::move(renderer);

@@ -24,7 +24,8 @@ namespace engine {
 
 class RenderSystem final : public FrameSystem {
 public:
-    /// `imageDirectory`: where sprites' image names are looked up.
+    /// `imageDirectory`: where sprites' image names are looked up; empty: the asset root, so
+    /// a sprite names "images/station" for assets/images/station.png.
     explicit RenderSystem(Runtime& runtime, std::string imageDirectory = {});
 
     /// Installs the backend (nullptr: build lists only). Forces the next frame to draw.

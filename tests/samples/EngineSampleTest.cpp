@@ -21,14 +21,12 @@ using engine::RenderShape;
 class EngineSampleTest : public ::testing::Test {
 protected:
     EngineSampleTest() {
-        engine::Log::SetEnabled(false);  // no sound device headless: the warning is expected
         render_ = &h_.Rt().EmplaceService<engine::RenderSystem>(h_.Rt());
         EngineSampleScene::Register(h_.Rt());
         h_.Rt().LoadScene(EngineSampleScene::kName);
         h_.RunFrames(2);
         sample_ = h_.Rt().FindComponent<EngineSample>();
     }
-    ~EngineSampleTest() override { engine::Log::SetEnabled(true); }
 
     const RenderItem* Item(const char* path) const {
         const engine::GameObject* o = h_.Find(path);
@@ -67,6 +65,9 @@ TEST_F(EngineSampleTest, ShowsEveryKindOfShapeTextAndControl) {
         EXPECT_EQ(item->shape, e.shape) << e.path;
     }
     EXPECT_GT(Item("Ring")->outlineWidth, 0.0f);
+    ASSERT_NE(Item("Badge"), nullptr);  // the picture from assets/images
+    EXPECT_EQ(Item("Badge")->shape, RenderShape::Image);
+    EXPECT_EQ(render_->Textures().State(Item("Badge")->texture), engine::ResourceState::Valid);
     EXPECT_TRUE(Item("Track")->roundCaps);
     // The world comes first, the canvas after it.
     EXPECT_LT(Item("Caption"), Item("Canvas/Panel"));
