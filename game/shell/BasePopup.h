@@ -1,0 +1,67 @@
+// BasePopup — the base of every modal window of the game: a scene object under the popup root,
+// hidden until shown through `Popup::Show<T>()`.
+//
+// At creation the close button `m_Close` is bound to the virtual `Close`, so a popup that
+// overrides Close gets its own behaviour from the button too. Each time the popup becomes
+// visible `OnShown` runs, which refreshes it through `UpdateView`. `Close` hides the popup's
+// object and then raises `Closed`, the event the popup root unwinds its stack on.
+//
+// `Closed` belongs to the run (ShellSession): it outlives the reload of the game scene, so
+// whoever subscribes must unsubscribe when destroyed (the popup root does).
+//
+// Frame phase: Awake (binding), OnEnable (shown); Close runs in the phase that calls it, usually
+// Input with a click.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+class BasePopup : public engine::Component {
+public:
+    /// The popup's close button (may be empty).
+    engine::Ref<engine::Button> m_Close;
+
+    /// Raised after any popup of `runtime` closed.
+    static engine::Event<>& Closed(engine::Runtime& runtime);
+
+    BasePopup() = default;
+    /// A copy (instantiation) keeps the references, not the listeners of the original.
+    BasePopup(const BasePopup& other) : engine::Component(other), m_Close(other.m_Close) {}
+
+    /// Hides the popup, then raises Closed.
+    virtual void Close();
+    /// Refreshes what the popup shows; runs each time it becomes visible.
+    virtual void UpdateView() {}
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    /// Runs each time the popup becomes visible: UpdateView.
+    virtual void OnShown();
+    /// Adds `listener` to `button`'s click and remembers it, so it is removed on destroy.
+    void Listen(const engine::Ref<engine::Button>& button, std::function<void()> listener);
+
+private:
+    struct Binding {
+        engine::Ref<engine::Button> button;
+        engine::ListenerId id;
+    };
+    std::vector<Binding> bindings_;
+};
+
+}  // namespace game

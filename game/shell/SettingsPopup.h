@@ -1,0 +1,58 @@
+// SettingsPopup — the three switches (music, sounds, vibration), the store page and the privacy
+// policy, and the version text.
+//
+// When it starts its buttons are bound: the three toggles flip their setting (which persists
+// itself) and refresh the view; the rate button opens the game's store page without touching
+// the rate-us answer; the policy button opens `policyUrl`. `UpdateView` shows each on-indicator
+// exactly when its setting is on and each off-indicator exactly when it is off (music and sounds
+// from the audio player, vibration from the vibrator), and sets the version label to "v0."
+// followed by the application's version text.
+//
+// Frame phase: Start (binding), OnEnable (view), Input (clicks).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "game/shell/BasePopup.h"
+
+namespace engine {
+class GameObject;
+class Runtime;
+class TextLabel;
+}  // namespace engine
+
+namespace game {
+
+class SettingsPopup : public BasePopup {
+public:
+    // ---- set in the scene ----------------------------------------------------------------------
+    engine::Ref<engine::Button> m_MusicButton;
+    engine::Ref<engine::Button> m_SoundsButton;
+    engine::Ref<engine::Button> m_VibrationButton;
+    engine::Ref<engine::Button> m_RateUs;
+    engine::Ref<engine::Button> m_Policy;
+    engine::Ref<engine::GameObject> m_MusicOn;
+    engine::Ref<engine::GameObject> m_MusicOff;
+    engine::Ref<engine::GameObject> m_SoundsOn;
+    engine::Ref<engine::GameObject> m_SoundsOff;
+    engine::Ref<engine::GameObject> m_VibrationOn;
+    engine::Ref<engine::GameObject> m_VibrationOff;
+    engine::Ref<engine::TextLabel> m_Version;
+    /// The privacy-policy page (ShellSettings::privacyPolicyUrl).
+    std::string policyUrl;
+
+    static constexpr const char* kVersionPrefix = "v0.";
+
+    void UpdateView() override;
+    void ToggleMusic();
+    void ToggleSounds();
+    void ToggleVibration();
+    /// Opens `url` in the platform's browser; false when it could not be opened.
+    static bool OpenPolicy(engine::Runtime& runtime, const std::string& url);
+
+    void Start() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+};
+
+}  // namespace game
