@@ -6,11 +6,24 @@
 #
 # With RUSHLINE_UPDATE_SCREENSHOTS=1 the new pictures replace the references (look at them
 # first). Mesa's GL driver keeps allocations past exit, so leak reports are off for the game
-# process here; the unit tests check our own code for leaks.
+# process here; the unit tests check our own code for leaks. The script starts its own Xvfb on
+# a display number the server picks itself (-displayfd), so parallel tests never race for one.
 set -euo pipefail
 rushline=$1 compare=$2 reference=$3 out=$4
 mkdir -p "$out"
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: run scripts/install-deps" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is missing: run scripts/install-deps" >&2; exit 1; }
+
+rm -f "$out/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [[ -s "$out/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start:" >&2; cat "$out/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[[ -s "$out/display" ]] || { echo "Xvfb gave no display number" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$out/display")"
 
 # The button of the sample scene in a 540 x 960 window, pixels from the top-left.
 button_region=130,583,280,75
@@ -19,7 +32,6 @@ tap="270,620@10"
 shoot() {  # NAME [extra rushline arguments...]
   local name=$1; shift
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$rushline" --scene sample --frames 30 --fixed-step --width 540 --height 960 \
     --data-dir "$out/data-$name" --screenshot "$out/$name.png" "$@"
 }
