@@ -24,8 +24,8 @@
 namespace sim {
 namespace {
 
-/// The bot looks every this many frames (a quarter of a second at 60 fps).
-constexpr int kLookEveryFrames = 15;
+/// Game seconds between two looks of the bot.
+constexpr double kLookEverySeconds = 0.25;
 constexpr double kReportEverySeconds = 60.0;
 
 }  // namespace
@@ -61,18 +61,22 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
     InstallGameParts(rt);
     rt.LoadScene(game::SampleScene::kName);
 
+    // One frame's game time: a frame longer than the engine's cap counts only the cap.
     const double frameSeconds = 1.0 / options_.fps;
+    const double gameStep =
+        std::min(frameSeconds, static_cast<double>(engine::FrameClock::kMaximumDeltaTime));
     // At least one frame, so the game scene starts (loads the save) even for --seconds 0.
     const auto frames =
-        std::max(1LL, static_cast<long long>(std::ceil(options_.seconds * options_.fps - 1e-9)));
+        std::max(1LL, static_cast<long long>(std::ceil(options_.seconds / gameStep - 1e-9)));
+    const auto lookEvery = std::max(1LL, std::llround(kLookEverySeconds / gameStep));
     SimGreedyBot bot;
     double nextReport = kReportEverySeconds;
     for (long long frame = 1; frame <= frames; ++frame) {
         rt.Tick(frameSeconds);
-        if (options_.bot == SimBotKind::Greedy && frame % kLookEveryFrames == 0) {
+        if (options_.bot == SimBotKind::Greedy && frame % lookEvery == 0) {
             bot.Look();
         }
-        const double seconds = static_cast<double>(frame) * frameSeconds;
+        const double seconds = static_cast<double>(frame) * gameStep;
         if (report.is_open() && seconds + 1e-9 >= nextReport) {
             report << SimState::CsvRow(nextReport, game::GameContext::Of(rt)->gameData,
                                        game::GameManager::Instance())

@@ -3,7 +3,8 @@
 // Sets up a runtime without a window (fixed screen, input and UI event services, the device
 // calendar, the seeded random source), opens the SQLite store of the data directory, builds
 // "SampleScene" from the level and tuning files with the economy and progression parts, plays
-// `seconds` of game time at `fps` frames per second (at least one frame, so the scene starts)
+// `seconds` of game time at `fps` frames per second (at least one frame, so the scene starts;
+// below 3 fps each frame counts the engine's cap of 1/3 s, so the game time asked is still played)
 // with the chosen bot, and ends with the
 // application's quit event, which saves the game — so a second run on the same directory
 // continues it. A damaged store is reported by the store and replaced by a fresh game.

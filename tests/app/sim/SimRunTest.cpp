@@ -143,6 +143,17 @@ TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
 }
 
+TEST(SimRun, FramesLongerThanTheEngineCapStillCoverTheGameTimeAsked) {
+    ScratchDir scratch;
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --fps 2 --seconds 120 --report " +
+                         (scratch / "r.csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string csv = ReadAll(scratch / "r.csv");
+    EXPECT_NE(csv.find("\n60,"), std::string::npos);
+    EXPECT_NE(csv.find("\n120,"), std::string::npos);
+}
+
 TEST(SimRun, BadArgumentsGetTheUsageAndStatusTwo) {
     ScratchDir scratch;
     for (const char* args :
