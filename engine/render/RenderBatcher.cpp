@@ -16,11 +16,19 @@ std::uint8_t ToByte(float c) {
     return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-void SetColor(RenderVertex& v, Color c) {
-    v.r = ToByte(c.r);
-    v.g = ToByte(c.g);
-    v.b = ToByte(c.b);
-    v.a = ToByte(c.a);
+struct Bytes {
+    std::uint8_t r, g, b, a;
+};
+
+Bytes ToBytes(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+void SetColor(RenderVertex& v, Bytes c) {
+    v.r = c.r;
+    v.g = c.g;
+    v.b = c.b;
+    v.a = c.a;
 }
 
 // Where an item lands in the framebuffer: its centre, pixels per item unit, and rotation.
@@ -151,6 +159,7 @@ void RenderBatcher::AddShape(const RenderList& list, const RenderItem& item, Dra
     const float ex = hx + kEdge;
     const float ey = hy + kEdge;
     const float corners[4][2] = {{-ex, -ey}, {ex, -ey}, {ex, ey}, {-ex, ey}};
+    const Bytes color = ToBytes(item.color);
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) {
         const Vector2 p = place.Map(corners[i][0], corners[i][1]);
@@ -158,7 +167,7 @@ void RenderBatcher::AddShape(const RenderList& list, const RenderItem& item, Dra
         v[i].y = p.y;
         v[i].s = corners[i][0];
         v[i].t = corners[i][1];
-        SetColor(v[i], item.color);
+        SetColor(v[i], color);
         v[i].p0 = hx;
         v[i].p1 = hy;
         v[i].p2 = radius;
@@ -187,6 +196,8 @@ void RenderBatcher::AddLine(const RenderList& list, const RenderItem& item, Draw
     const float cap = item.roundCaps ? reach : kEdge;
     const float corners[4][2] = {
         {-reach, -cap}, {reach, -cap}, {reach, length + cap}, {-reach, length + cap}};
+    const Bytes start = ToBytes(item.color);
+    const Bytes end = ToBytes(item.endColor);
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) {
         const float s = corners[i][0];
@@ -195,7 +206,7 @@ void RenderBatcher::AddLine(const RenderList& list, const RenderItem& item, Draw
         v[i].y = a.y + across.y * s + along.y * t;
         v[i].s = s;
         v[i].t = t;
-        SetColor(v[i], i < 2 ? item.color : item.endColor);
+        SetColor(v[i], i < 2 ? start : end);
         v[i].p0 = r1;
         v[i].p1 = r2;
         v[i].p2 = length;
@@ -216,6 +227,7 @@ void RenderBatcher::AddImage(const RenderList& list, const RenderItem& item, Dra
     const float u1 = item.uv.x + item.uv.width, v1 = item.uv.y + item.uv.height;
     const float corners[4][4] = {
         {-hx, -hy, u0, v1}, {hx, -hy, u1, v1}, {hx, hy, u1, v0}, {-hx, hy, u0, v0}};
+    const Bytes color = ToBytes(item.color);
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) {
         const Vector2 p = place.Map(corners[i][0], corners[i][1]);
@@ -223,7 +235,7 @@ void RenderBatcher::AddImage(const RenderList& list, const RenderItem& item, Dra
         v[i].y = p.y;
         v[i].s = corners[i][2];
         v[i].t = corners[i][3];
-        SetColor(v[i], item.color);
+        SetColor(v[i], color);
         v[i].kind = static_cast<std::uint8_t>(VertexKind::Image);
     }
     AddQuad(out, item.texture, v);
@@ -242,6 +254,7 @@ void RenderBatcher::AddText(const RenderList& list, const RenderItem& item, cons
     // Half a framebuffer pixel, in the atlas's distance units (0..1 over 255 steps).
     const float pixelsPerDistance = 128.0f / static_cast<float>(font.Spread()) / 255.0f;
     const float softness = std::min(0.5f, 0.5f * font.BakeSize() / pixelSize * pixelsPerDistance);
+    const Bytes color = ToBytes(item.color);
     for (const GlyphQuad& g : glyphs_) {
         const float corners[4][4] = {{g.left, g.bottom, g.u0, g.v1},
                                      {g.right, g.bottom, g.u1, g.v1},
@@ -254,7 +267,7 @@ void RenderBatcher::AddText(const RenderList& list, const RenderItem& item, cons
             v[i].y = p.y;
             v[i].s = corners[i][2];
             v[i].t = corners[i][3];
-            SetColor(v[i], item.color);
+            SetColor(v[i], color);
             v[i].p0 = softness;
             v[i].kind = static_cast<std::uint8_t>(VertexKind::Text);
         }

@@ -98,9 +98,11 @@ void RenderListBuilder::Build(const Runtime& runtime, TextureStore* textures, Re
 
 RenderListBuilder::Kind RenderListBuilder::KindOf(const Component& c) {
     // One dynamic_cast per component type, not per component per frame.
-    const std::type_index type(typeid(c));
-    if (auto it = kinds_.find(type); it != kinds_.end()) {
-        return it->second;
+    const std::type_info* type = &typeid(c);
+    for (const auto& [known, kind] : kinds_) {
+        if (known == type) {
+            return kind;
+        }
     }
     Kind kind = Kind::Other;
     if (dynamic_cast<const SpriteRenderer*>(&c) != nullptr) {
@@ -116,7 +118,7 @@ RenderListBuilder::Kind RenderListBuilder::KindOf(const Component& c) {
     } else if (dynamic_cast<const ParticleBurst*>(&c) != nullptr) {
         kind = Kind::Particles;
     }
-    kinds_.emplace(type, kind);
+    kinds_.emplace_back(type, kind);
     return kind;
 }
 

@@ -12,8 +12,8 @@
 // out canvases; it never changes the scene otherwise.
 #pragma once
 
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/render/RenderList.h"
@@ -57,7 +57,9 @@ private:
     bool InView(Vector2 center, float radius) const;
     bool OnScreen(const ScreenFrame& frame) const;
 
-    std::unordered_map<std::type_index, Kind> kinds_;
+    // Component types seen so far and what they draw; a handful, so a linear search by the
+    // type_info's address beats hashing its name.
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
     RenderList* list_ = nullptr;
     TextureStore* textures_ = nullptr;
     RenderList staging_;  // world items before sorting
