@@ -282,37 +282,50 @@ void Runtime::ActivateHierarchy(GameObject& o) {
     }
 }
 
+void Runtime::RecomputeActive(GameObject& node, std::vector<GameObject*>& activated,
+                              std::vector<GameObject*>& deactivated) {
+    const bool parentActive = node.parent_ ? node.parent_->activeInHierarchy_ : node.scene_->live_;
+    const bool now = node.activeSelf_ && parentActive && !node.destroyRequested_;
+    if (now != node.activeInHierarchy_) {
+        node.activeInHierarchy_ = now;
+        (now ? activated : deactivated).push_back(&node);
+    }
+    for (auto& child : node.children_) {
+        RecomputeActive(*child, activated, deactivated);
+    }
+}
+
 void Runtime::RefreshActive(GameObject& o) {
-    // Recompute the hierarchy flag of the subtree, then run the hooks of what changed.
-    std::vector<GameObject*> activated;
-    std::vector<GameObject*> deactivated;
-    std::function<void(GameObject&)> recompute = [&](GameObject& node) {
-        const bool parentActive = node.parent_ ? node.parent_->activeInHierarchy_ : node.scene_->live_;
-        const bool now = node.activeSelf_ && parentActive && !node.destroyRequested_;
-        if (now != node.activeInHierarchy_) {
-            node.activeInHierarchy_ = now;
-            (now ? activated : deactivated).push_back(&node);
-        }
-        for (auto& child : node.children_) {
-            recompute(*child);
-        }
-    };
-    recompute(o);
+    // Recompute the hierarchy flag of the subtree, then run the hooks of what changed. Hooks may
+    // change activation again, so each nesting level has its own scratch lists; they keep their
+    // capacity, and switching objects on and off in steady play does not allocate.
+    const std::size_t depth = activationDepth_;
+    if (activationScratch_.size() <= depth) {
+        activationScratch_.push_back(std::make_unique<ActivationScratch>());
+    }
+    ActivationScratch& scratch = *activationScratch_[depth];
+    struct DepthGuard {
+        std::size_t& depth;
+        ~DepthGuard() { --depth; }
+    } guard{++activationDepth_};
+    scratch.activated.clear();
+    scratch.deactivated.clear();
+    RecomputeActive(o, scratch.activated, scratch.deactivated);
     if (building_ > 0) {
         return;
     }
-    for (GameObject* node : deactivated) {
-        auto components = node->components_;
-        for (auto& c : components) {
+    for (GameObject* node : scratch.deactivated) {
+        scratch.components.assign(node->components_.begin(), node->components_.end());
+        for (auto& c : scratch.components) {
             DisableComponent(*c);
             StopRoutinesOf(*c);
         }
     }
     // Parents come before their children in `activated`; each node runs its own components.
-    for (GameObject* node : activated) {
+    for (GameObject* node : scratch.activated) {
         auto keep = node->shared_from_this();
-        auto components = node->components_;
-        for (auto& c : components) {
+        scratch.components.assign(node->components_.begin(), node->components_.end());
+        for (auto& c : scratch.components) {
             if (c->destroyed_ || !node->activeInHierarchy_) {
                 continue;
             }
@@ -325,6 +338,7 @@ void Runtime::RefreshActive(GameObject& o) {
             }
         }
     }
+    scratch.components.clear();  // hold no component past the call
 }
 
 GameObject* Runtime::CloneTree(const GameObject& original, GameObject* parent, Scene& scene,

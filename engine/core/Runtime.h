@@ -162,6 +162,8 @@ private:
     void OnComponentAttached(Component& c);
     void ActivateHierarchy(GameObject& o);
     void RefreshActive(GameObject& o);
+    static void RecomputeActive(GameObject& node, std::vector<GameObject*>& activated,
+                                std::vector<GameObject*>& deactivated);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RegisterUpdates(Component& c);
@@ -201,6 +203,13 @@ private:
     std::string pendingSceneLoad_;
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
     int building_ = 0;  // > 0: lifecycle hooks wait until the build or copy is complete
+    struct ActivationScratch {
+        std::vector<GameObject*> activated;
+        std::vector<GameObject*> deactivated;
+        std::vector<std::shared_ptr<Component>> components;
+    };
+    std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;  // one per nesting level
+    std::size_t activationDepth_ = 0;
 
     std::vector<Component*> updateList_;
     std::vector<Component*> lateUpdateList_;
