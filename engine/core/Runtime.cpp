@@ -91,7 +91,10 @@ void Runtime::RunFrames(int frames, double frameSeconds) {
 }
 
 void Runtime::RunStarts() {
-    std::vector<std::weak_ptr<Component>> queue;
+    // Two lists take turns, so both keep their capacity: components enabled by a Start queue
+    // up in the other one for the next frame.
+    std::vector<std::weak_ptr<Component>>& queue = startRunning_;
+    queue.clear();
     queue.swap(startQueue_);
     for (auto& weak : queue) {
         auto c = weak.lock();
@@ -108,6 +111,7 @@ void Runtime::RunStarts() {
             RegisterUpdates(*c);
         }
     }
+    queue.clear();
 }
 
 void Runtime::RunUpdates() {

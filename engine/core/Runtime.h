@@ -216,6 +216,7 @@ private:
     bool updateListDirty_ = false;
     bool lateListDirty_ = false;
     std::vector<std::weak_ptr<Component>> startQueue_;
+    std::vector<std::weak_ptr<Component>> startRunning_;  // the queue being started this frame
     std::vector<std::weak_ptr<GameObject>> pendingObjectDestroy_;
     std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
 
