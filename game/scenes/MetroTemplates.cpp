@@ -65,16 +65,13 @@ Counter* BuildCounter(engine::Runtime& rt, GameObject* parent, bool forTrain) {
     for (int stage = 0; stage < L::kSeatStages; ++stage) {
         GameObject* g = rt.CreateTemplate("Group" + std::to_string(stage), root);
         auto* group = g->AddComponent<CounterGroup>();
-        GameObject* body = rt.CreateTemplate("Body", g);
         if (forTrain) {
+            // The train's body is the background of its seats, in the colour of its level.
+            GameObject* body = rt.CreateTemplate("Body", g);
             AddSprite(body, SpriteShape::RoundedRectangle, L::kTrainBodySize, 0)->cornerRadius =
                 L::kTrainCorner;
-        } else {
-            // A thin bar under the marks.
-            body->GetTransform().SetLocalPosition({0.0f, -spacing * 1.15f, 0.0f});
-            AddSprite(body, SpriteShape::Rectangle, {spacing * L::kCounterColumns, 0.025f}, 0);
-        }
-        group->body = body;
+            group->body = body;
+        }  // a station's marks stand on their own beside it
         const MarkLook& look = kMarkLooks[stage];
         for (int i = 0; i < L::kCounterMarks; ++i) {
             GameObject* mark = rt.CreateTemplate("Seat" + std::to_string(i), g);

@@ -26,7 +26,7 @@ struct SceneLayout {
     static constexpr engine::Color kStationInner{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr int kStationSorting = -50;
     static constexpr float kStationTapRadius = 0.55f;
-    static constexpr engine::Vector3 kStationCounterOffset{0.45f, 0.08f, 0.0f};
+    static constexpr engine::Vector3 kStationCounterOffset{0.82f, 0.0f, 0.0f};
     static constexpr engine::Vector3 kButtonAnchorOffset{0.0f, 0.85f, 0.0f};
     static constexpr float kTutorialRingSize = 1.0f;
     static constexpr engine::Color kTutorialRing{1.0f, 0.78f, 0.1f, 1.0f};
@@ -34,10 +34,10 @@ struct SceneLayout {
     // ---- seat counters (12 marks in 2 rows of 6) -----------------------------------------------
     static constexpr int kCounterMarks = 12;
     static constexpr int kCounterColumns = 6;
-    static constexpr float kStationMarkSpacing = 0.13f;
-    static constexpr float kStationMarkSize = 0.11f;
-    static constexpr float kTrainMarkSpacing = 0.115f;
-    static constexpr float kTrainMarkSize = 0.09f;
+    static constexpr float kStationMarkSpacing = 0.17f;
+    static constexpr float kStationMarkSize = 0.14f;
+    static constexpr float kTrainMarkSpacing = 0.12f;
+    static constexpr float kTrainMarkSize = 0.1f;
     static constexpr float kMarkRing = 0.025f;
 
     // ---- trains --------------------------------------------------------------------------------
