@@ -266,3 +266,27 @@ TEST(StationTest, ATapOpensTheUpgradePanelForThatStation) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(StationTest, WithASingleTrainLevelATrainCanBeBoughtButNeverUpgraded) {
+    test::MetroWorld w({"A* o B* . C"});
+    w.context->upgradeTrainData = UpgradeTrainData({3}, {engine::Color::Black()}, {0});
+    w.Start();
+    StationMetro& b = w.Station(0, 2);
+    w.Data().MetroLevel = 11;
+    w.Data().SetMoney(1e4);
+    b.SetStationLevel(1);
+    b.BuyTrain();
+    ASSERT_EQ(b.TrainsCount(), 1);
+    EXPECT_TRUE(b.IsTrainMax());
+    EXPECT_EQ(b.UpgradeTrainPrice(), 0.0);
+    const double money = w.Data().Money();
+    b.UpgradeTrain();
+    EXPECT_EQ(b.TrainLevel(), 0);
+    EXPECT_EQ(w.Data().Money(), money);
+}
+
+}  // namespace
+}  // namespace game
