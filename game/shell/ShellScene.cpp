@@ -65,8 +65,8 @@ struct Layout {
     static constexpr Color kPrimary{0.2f, 0.62f, 0.36f, 1.0f};
     static constexpr Color kSecondary{0.36f, 0.4f, 0.48f, 1.0f};
     static constexpr Color kButtonText{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr Color kOn{0.2f, 0.62f, 0.36f, 1.0f};
-    static constexpr Color kOff{0.72f, 0.3f, 0.28f, 1.0f};
+    static constexpr Color kOn{0.55f, 0.95f, 0.6f, 1.0f};
+    static constexpr Color kOff{1.0f, 0.62f, 0.55f, 1.0f};
     static constexpr Vector2 kCloseSize{96.0f, 96.0f};
     static constexpr float kRowHeight = 150.0f;
 };

@@ -155,3 +155,32 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+TEST(SafeAreaChangeTest, BothFitsFollowALaterChangeOfTheSafeArea) {
+    // The scene is built before the platform's first report; a phone can also be turned.
+    engine::Harness h;
+    engine::Canvas* canvas = uitest::MakeCanvas(h.Rt());
+    engine::RectTransform* shortened =
+        uitest::MakeRect(h.Rt(), &canvas->GetGameObject(), "Shortened", {0, 0}, {500, 500});
+    shortened->Stretch();
+    shortened->GetGameObject().AddComponent<game::SafeArea>();
+    engine::RectTransform* fitted =
+        uitest::MakeRect(h.Rt(), &canvas->GetGameObject(), "Fitted", {0, 0}, {0, 0});
+    fitted->GetGameObject().AddComponent<game::SafeAreaFilter>();
+    h.RunFrames(1);
+    ASSERT_FLOAT_EQ(fitted->anchorMax.y, 1.0f);
+
+    h.GetScreen().SetSafeArea({0, 0, 1080, 1800});
+    h.RunFrames(1);
+    EXPECT_FLOAT_EQ(fitted->anchorMax.y, 0.9375f);
+    EXPECT_FLOAT_EQ(shortened->sizeDelta.y, -120.0f);
+
+    h.GetScreen().SetSize(1920, 1080);  // turned: the whole screen is safe again
+    h.RunFrames(1);
+    EXPECT_FLOAT_EQ(fitted->anchorMax.y, 1.0f);
+    EXPECT_FLOAT_EQ(shortened->sizeDelta.y, 0.0f);
+}
+
+}  // namespace
