@@ -1,0 +1,61 @@
+// WebPlatform — the platform services in a browser.
+//
+// HEAD requests use fetch() with an AbortController for the time-out. A cross-origin address
+// that does not allow our origin (no CORS headers) is asked again in "no-cors" mode: the answer
+// is then opaque (status 0) but proves the server answered, which is what a connectivity probe
+// wants, so it counts as a success; a network failure stays a connection error. Addresses open
+// with window.open in a new tab (noopener); the page's tap handling runs it right after the tap,
+// within the browser's user-activation window, so pop-up blockers let it through.
+// Reachability follows navigator.onLine (and navigator.connection.type for mobile data);
+// vibration uses navigator.vibrate where a touch device has it. The surface is the canvas's
+// drawing buffer; the safe area comes from the CSS env(safe-area-inset-*) values of the
+// viewport, mapped onto the canvas, unless a SafeAreaSimulation replaces it.
+//
+// Fetch answers arrive on the browser's event loop between frames; they are only queued there
+// and reach the game in the next Input phase.
+//
+// Only for the web build.
+#pragma once
+
+#include <optional>
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/SafeAreaSimulation.h"
+
+namespace engine {
+
+class WebCanvas;
+
+class WebPlatform final : public Platform {
+public:
+    WebPlatform(Runtime& runtime, AppInfo info, const WebCanvas& canvas);
+    ~WebPlatform() override;
+
+    /// Replaces the browser's safe area by simulated insets (the page's notch parameter).
+    void SetSafeAreaSimulation(std::optional<SafeAreaSimulation> simulation) {
+        simulation_ = simulation;
+    }
+
+    bool OpenUrl(const std::string& url) override;
+    NetworkReachability InternetReachability() const override;
+    bool SupportsVibration() const override;
+    void Vibrate() override;
+    SurfaceMetrics Surface() const override;
+
+    /// How long `Vibrate` buzzes, milliseconds.
+    static constexpr int kVibrationMilliseconds = 50;
+
+    /// Called from JavaScript when a fetch ends (public for the C entry point only).
+    void OnHeadDone(std::uint64_t id, int outcome, int status);
+
+protected:
+    bool StartHead(const HttpHeadRequest& request, std::string& error) override;
+    void StopHead(const HttpHeadRequest& request) override;
+    void Poll() override {}
+
+private:
+    const WebCanvas& canvas_;
+    std::optional<SafeAreaSimulation> simulation_;
+};
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+// The web backends' checks, run inside headless Chromium by run_web_tests.py.
+//
+// This small program links engine/web and offers named checks to the page
+// (window.rushlineChecks.run(name, argument) → a promise of {ok, text}). The driver prepares
+// the browser around each check (damaged or refused storage, a stubbed window.open, synthetic
+// visibility events, touches through WebDriver) and judges the answers. The runtime ticks once
+// per animation frame with the fixed test step, so asynchronous checks (HEAD requests, touches)
+// finish within a known number of frames.
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/SafeAreaSimulation.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Screen.h"
+#include "engine/web/WebCanvas.h"
+#include "engine/web/WebInput.h"
+#include "engine/web/WebPageLifecycle.h"
+#include "engine/web/WebPlatform.h"
+#include "engine/web/WebPreferences.h"
+
+// clang-format off
+EM_JS(void, checks_report, (const char* name, int ok, const char* text), {
+    rushlineChecks.finish(UTF8ToString(name), !!ok, UTF8ToString(text));
+});
+
+EM_JS(void, checks_ready, (), { rushlineChecks.ready(); });
+// clang-format on
+
+namespace {
+
+using namespace engine;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Notes the application events a game's component would get.
+class EventRecorder : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { log->push_back(focused ? "focus" : "blur"); }
+    void OnApplicationQuit() override { log->push_back("quit"); }
+};
+
+struct Running {
+    std::string name;
+    std::function<bool(std::string&)> step;  // true when done; sets the verdict text
+    std::function<bool()> ok;
+    int framesLeft;
+};
+
+class Checks {
+public:
+    Checks() {
+        runtime_.EmplaceService<Screen>();
+        canvas_.CreateContext(nullptr);
+        platform_ = &runtime_.EmplaceService<WebPlatform>(
+            runtime_, AppInfo{"com.rushline.checks", "9.9"}, canvas_);
+        input_ = &runtime_.EmplaceService<Input>(runtime_);
+        webInput_ = std::make_unique<WebInput>(runtime_, canvas_);
+        recorder_ = runtime_.CreateObject("Recorder")->AddComponent<EventRecorder>();
+        recorder_->log = &events_;
+    }
+
+    void Frame() {
+        canvas_.UpdateSize();
+        runtime_.Tick(kFrame);
+        for (const Touch& t : input_->Touches()) {
+            std::ostringstream line;
+            line << t.fingerId << ":" << static_cast<int>(t.phase) << "@"
+                 << static_cast<int>(t.position.x) << "," << static_cast<int>(t.position.y);
+            touches_.push_back(line.str());
+        }
+        for (auto it = running_.begin(); it != running_.end();) {
+            std::string text;
+            const bool done = it->step(text);
+            if (done || --it->framesLeft <= 0) {
+                checks_report(it->name.c_str(), done && it->ok(),
+                              done ? text.c_str() : "did not finish in time");
+                it = running_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void Run(const std::string& name, const std::string& arg) {
+        std::string text;
+        const auto report = [&](bool ok) { checks_report(name.c_str(), ok, text.c_str()); };
+        if (name == "prefs_write") {
+            WebPreferences p(arg);
+            p.DeleteAll();
+            p.SetInt("level", 7);
+            p.SetFloat("speed", 0.1f);
+            p.SetString("name", "Zo\xC3\xAB \"quoted\"");
+            const bool saved = p.Save();
+            text = saved ? "saved" : "Save returned false";
+            report(saved);
+        } else if (name == "prefs_read") {
+            WebPreferences p(arg);
+            const bool ok = p.GetInt("level") == 7 && p.GetFloat("speed") == 0.1f &&
+                            p.GetString("name") == "Zo\xC3\xAB \"quoted\"" &&
+                            p.DamagedCopyKey().empty();
+            text = "level=" + std::to_string(p.GetInt("level")) + " name=" + p.GetString("name");
+            report(ok);
+        } else if (name == "prefs_damaged") {
+            WebPreferences p(arg);
+            const bool empty = !p.HasKey("level");
+            p.SetInt("level", 3);
+            const bool saved = p.Save();
+            text = p.DamagedCopyKey();
+            report(empty && !text.empty() && saved);
+        } else if (name == "prefs_refused") {
+            WebPreferences p(arg);
+            p.SetInt("level", 9);
+            const bool saved = p.Save();
+            text = saved ? "saved although storage refuses"
+                         : "refused; level still " + std::to_string(p.GetInt("level"));
+            report(!saved && p.GetInt("level") == 9);
+        } else if (name == "lifecycle_start") {
+            prefs_ = std::make_unique<WebPreferences>(arg);
+            lifecycle_ =
+                std::make_unique<WebPageLifecycle>(runtime_, prefs_.get(), &Audio::Of(runtime_));
+            prefs_->SetInt("unsaved", 42);  // set, not saved: hiding the page must save it
+            events_.clear();
+            report(true);
+        } else if (name == "lifecycle_events") {
+            for (const std::string& e : events_) {
+                text += (text.empty() ? "" : ",") + e;
+            }
+            report(true);
+        } else if (name == "head") {
+            // arg: "TIMEOUT URL"
+            const auto space = arg.find(' ');
+            const float timeout = std::stof(arg.substr(0, space));
+            auto request = platform_->SendHeadRequest(arg.substr(space + 1), timeout);
+            Start(name, 600, [request](std::string& t) {
+                if (!request->IsDone()) {
+                    return false;
+                }
+                const HttpResponse& r = request->Response();
+                t = std::to_string(static_cast<int>(r.result)) + " " +
+                    std::to_string(r.statusCode) + " " + (r.timedOut ? "timeout" : "-") + " " +
+                    r.error;
+                return true;
+            });
+        } else if (name == "head_abort") {
+            auto called = std::make_shared<bool>(false);
+            auto request = platform_->SendHeadRequest(
+                arg, 10.0f, [called](const HttpHeadRequest&) { *called = true; });
+            auto frames = std::make_shared<int>(0);
+            Start(name, 100, [request, called, frames](std::string& t) {
+                if (++*frames == 2) {
+                    request->Abort();
+                }
+                if (*frames < 30) {
+                    return false;
+                }
+                t = std::string(*called ? "callback called" : "no callback") + ", " +
+                    request->Response().error;
+                return !*called && request->Response().error == "Request aborted";
+            });
+        } else if (name == "open_url") {
+            text = platform_->OpenUrl(arg) ? "opened" : "refused";
+            report(true);
+        } else if (name == "vibrate") {
+            text = platform_->SupportsVibration() ? "supported" : "unsupported";
+            platform_->Vibrate();
+            report(true);
+        } else if (name == "reachability") {
+            text = std::to_string(static_cast<int>(platform_->InternetReachability()));
+            report(true);
+        } else if (name == "touches") {
+            for (const std::string& t : touches_) {
+                text += (text.empty() ? "" : " ") + t;
+            }
+            touches_.clear();
+            text = std::to_string(canvas_.Width()) + "x" + std::to_string(canvas_.Height()) + " " +
+                   text;
+            report(true);
+        } else if (name == "surface") {
+            if (arg == "notch") {
+                platform_->SetSafeAreaSimulation(SafeAreaSimulation::Notch());
+            }
+            Start(name, 10, [this](std::string& t) {
+                const Screen& s = *runtime_.GetService<Screen>();
+                const Rect a = s.SafeArea();
+                t = std::to_string(s.Width()) + "x" + std::to_string(s.Height()) + " safe " +
+                    std::to_string(static_cast<int>(a.x)) + "," +
+                    std::to_string(static_cast<int>(a.y)) + " " +
+                    std::to_string(static_cast<int>(a.width)) + "x" +
+                    std::to_string(static_cast<int>(a.height));
+                return true;
+            });
+        } else {
+            text = "no check named '" + name + "'";
+            report(false);
+        }
+    }
+
+private:
+    void Start(const std::string& name, int frames, std::function<bool(std::string&)> step) {
+        running_.push_back(Running{name, std::move(step), [] { return true; }, frames});
+    }
+
+    Runtime runtime_;
+    WebCanvas canvas_{"#canvas"};
+    WebPlatform* platform_ = nullptr;
+    Input* input_ = nullptr;
+    std::unique_ptr<WebInput> webInput_;
+    std::unique_ptr<WebPreferences> prefs_;
+    std::unique_ptr<WebPageLifecycle> lifecycle_;
+    EventRecorder* recorder_ = nullptr;
+    std::vector<std::string> events_;
+    std::vector<std::string> touches_;
+    std::vector<Running> running_;
+};
+
+std::unique_ptr<Checks> g_checks;
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void checks_run(const char* name, const char* arg) {
+    g_checks->Run(name, arg);
+}
+
+int main() {
+    g_checks = std::make_unique<Checks>();
+    checks_ready();
+    emscripten_set_main_loop([] { g_checks->Frame(); }, 0, false);
+    return 0;
+}

@@ -1,0 +1,563 @@
+#!/usr/bin/env python3
+"""Tests of the web build in headless Chromium, driven through chromedriver (WebDriver).
+
+    run_web_tests.py --build BUILD_DIR [--chromium PATH] [--chromedriver PATH]
+                     [--update-references] [--artifacts DIR] [--measure]
+
+BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The game page is
+checked against a stored reference picture, a scripted tap and a real touch must change the
+button, and the web backends (local-storage preferences, fetch HEAD requests, page lifecycle,
+touch input, window.open, vibration, safe area) are exercised in web-checks. Exit status: 0 all
+passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
+
+Everything runs on 127.0.0.1: a small HTTP server for the pages and the requests under test, a
+second one for a foreign origin. Debian's chromium and chromium-driver only; nothing downloaded.
+"""
+import argparse
+import base64
+import gzip
+import http.server
+import json
+import os
+import shutil
+import socket
+import socketserver
+import struct
+import subprocess
+import sys
+import threading
+import time
+import urllib.error
+import urllib.request
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REFERENCES = os.path.join(HERE, "reference")
+WIDTH, HEIGHT = 540, 960
+BUTTON = (270, 620)              # centre of the sample's "Tap me" button, pixels from the top-left
+BUTTON_BOX = (140, 590, 400, 650)  # left, top, right, bottom of its caption area
+TOLERANCE = 40                   # per channel, 0..255
+MAX_DIFFERING = 0.005            # fraction of pixels allowed beyond the tolerance
+
+
+# ---- PNG ------------------------------------------------------------------------------------
+
+def decode_png(data):
+    """(width, height, rows of RGBA bytes) of an 8-bit, non-interlaced RGB or RGBA PNG."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError("unsupported PNG layout")
+    bpp = 4 if colour == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = previous[i]
+            c = previous[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        previous = line
+        if bpp == 3:
+            rgba = bytearray()
+            for x in range(width):
+                rgba += line[x * 3:x * 3 + 3] + b"\xff"
+            line = rgba
+        rows.append(bytes(line))
+    return width, height, rows
+
+
+def data_url_png(url):
+    prefix = "data:image/png;base64,"
+    if not url or not url.startswith(prefix):
+        raise ValueError("not a PNG data URL: %r" % (url[:40] if url else url))
+    return base64.b64decode(url[len(prefix):])
+
+
+def differing(a, b, box=None):
+    """Fraction of pixels (in `box` if given) whose channels differ by more than TOLERANCE."""
+    wa, ha, ra = a
+    wb, hb, rb = b
+    if (wa, ha) != (wb, hb):
+        return 1.0
+    left, top, right, bottom = box or (0, 0, wa, ha)
+    count = 0
+    for y in range(top, bottom):
+        la, lb = ra[y], rb[y]
+        for x in range(left * 4, right * 4, 4):
+            if max(abs(la[x + k] - lb[x + k]) for k in range(3)) > TOLERANCE:
+                count += 1
+    return count / float((right - left) * (bottom - top))
+
+
+# ---- servers --------------------------------------------------------------------------------
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    roots = {}
+    stop = threading.Event()
+    cors = False
+
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".data": "application/octet-stream",
+                             ".webmanifest": "application/manifest+json", ".js": "text/javascript"})
+
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        if self.cors:
+            self.send_header("Access-Control-Allow-Origin", "*")
+        super().end_headers()
+
+    def answer(self, status):
+        self.send_response(status)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def route(self):
+        path = self.path.split("?", 1)[0]
+        if path in ("/__test/ok", "/cors-ok"):
+            return self.answer(200)
+        if path in ("/__test/missing", "/cors-missing"):
+            return self.answer(404)
+        if path == "/__test/hang":
+            self.stop.wait(30)
+            return None
+        for prefix, root in self.roots.items():
+            if path.startswith(prefix):
+                self.directory = root
+                self.path = self.path[len(prefix) - 1:]
+                return True
+        return self.answer(404)
+
+    def do_HEAD(self):
+        if self.route() is True:
+            super().do_HEAD()
+
+    def do_GET(self):
+        if self.route() is True:
+            super().do_GET()
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def start_server(handler):
+    server = Server(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d" % server.server_address[1]
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+# ---- WebDriver ------------------------------------------------------------------------------
+
+class WebDriver:
+    def __init__(self, chromedriver, chromium):
+        port = free_port()
+        self.base = "http://127.0.0.1:%d" % port
+        self.process = subprocess.Popen([chromedriver, "--port=%d" % port],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            try:
+                if self.call("GET", "/status")["ready"]:
+                    break
+            except (urllib.error.URLError, ConnectionError):
+                time.sleep(0.1)
+        args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                "--window-size=%d,%d" % (WIDTH, HEIGHT), "--autoplay-policy=no-user-gesture-required",
+                "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+                "--no-first-run", "--disable-extensions"]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
+        options = {"binary": chromium, "args": args,
+                   "mobileEmulation": {"deviceMetrics": {"width": WIDTH, "height": HEIGHT, "pixelRatio": 1.0,
+                                                         "touch": True, "mobile": True}}}
+        answer = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
+            "browserName": "chrome", "goog:chromeOptions": options, "timeouts": {"script": 60000}}}})
+        self.session = "/session/" + answer["sessionId"]
+
+    def call(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(self.base + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=120) as response:
+                return json.loads(response.read())["value"]
+        except urllib.error.HTTPError as e:
+            raise RuntimeError("WebDriver %s %s: %s" % (method, path, e.read().decode()[:500]))
+
+    def go(self, url):
+        self.call("POST", self.session + "/url", {"url": url})
+
+    def js(self, script, *args):
+        return self.call("POST", self.session + "/execute/sync", {"script": script, "args": list(args)})
+
+    def js_async(self, script, *args):
+        return self.call("POST", self.session + "/execute/async", {"script": script, "args": list(args)})
+
+    def cdp(self, command, params=None):
+        return self.call("POST", self.session + "/goog/cdp/execute", {"cmd": command, "params": params or {}})
+
+    def touch(self, fingers, hold_ms=80):
+        """Touches with several fingers at once: fingers is a list of (x, y) in CSS pixels."""
+        sources = []
+        for i, (x, y) in enumerate(fingers):
+            sources.append({"type": "pointer", "id": "finger%d" % i, "parameters": {"pointerType": "touch"},
+                            "actions": [{"type": "pointerMove", "duration": 0, "x": x, "y": y, "origin": "viewport"},
+                                        {"type": "pointerDown", "button": 0},
+                                        {"type": "pause", "duration": hold_ms},
+                                        {"type": "pointerMove", "duration": 0, "x": x + 3, "y": y + 2,
+                                         "origin": "viewport"},
+                                        {"type": "pointerUp", "button": 0}]})
+        self.call("POST", self.session + "/actions", {"actions": sources})
+        self.call("DELETE", self.session + "/actions")
+
+    def wait(self, condition, timeout=60.0, what="the page"):
+        end = time.time() + timeout
+        while time.time() < end:
+            value = self.js("return (%s);" % condition)
+            if value:
+                return value
+            time.sleep(0.05)
+        raise AssertionError("timed out waiting for %s: %s" % (what, condition))
+
+    def quit(self):
+        try:
+            self.call("DELETE", self.session)
+        except Exception:
+            pass
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+# ---- the tests ------------------------------------------------------------------------------
+
+class Suite:
+    def __init__(self, driver, origin, foreign, open_foreign, args):
+        self.d, self.origin, self.foreign, self.open_foreign, self.args = driver, origin, foreign, open_foreign, args
+        self.failures = []
+
+    def check(self, condition, message):
+        if not condition:
+            raise AssertionError(message)
+
+    def run(self, test):
+        name = test.__name__
+        start = time.time()
+        try:
+            test()
+            print("PASS  %s (%.1f s)" % (name, time.time() - start), flush=True)
+        except Exception as e:  # one failing test does not stop the others
+            print("FAIL  %s: %s" % (name, e), flush=True)
+            self.failures.append(name)
+
+    def save(self, name, png):
+        if self.args.artifacts:
+            os.makedirs(self.args.artifacts, exist_ok=True)
+            with open(os.path.join(self.args.artifacts, name), "wb") as f:
+                f.write(png)
+
+    def game(self, query):
+        self.d.go(self.origin + "/site/index.html?" + query)
+        self.d.wait("window.rushline && (rushline.done || rushline.messages.some(m => m.level == 'error'))",
+                    what="the game run")
+        errors = self.d.js("return rushline.messages.filter(m => m.level == 'error').map(m => m.text);")
+        self.check(not errors, "the game reported errors: %s" % errors)
+        png = data_url_png(self.d.js("return rushline.screenshot;"))
+        return png, decode_png(png)
+
+    def checks(self, name, argument=""):
+        self.d.wait("window.rushlineChecks && rushlineChecks.isReady", what="the checks page")
+        result = self.d.js_async("rushlineChecks.run(arguments[0], arguments[1]).then(arguments[2]);", name, argument)
+        return result["ok"], result["text"]
+
+    def open_checks(self):
+        self.d.go(self.origin + "/checks/checks.html")
+        self.d.wait("window.rushlineChecks && rushlineChecks.isReady", what="the checks page")
+
+    # -- the game page --
+
+    def test_screenshot_matches_the_reference(self):
+        png, shot = self.game("scene=sample&fixed-step&frames=30&screenshot&store=test-shot")
+        self.save("web-sample-frame30.png", png)
+        self.check(shot[0:2] == (WIDTH, HEIGHT), "picture is %dx%d" % shot[0:2])
+        reference = os.path.join(REFERENCES, "sample-frame30.png")
+        if self.args.update_references or not os.path.exists(reference):
+            os.makedirs(REFERENCES, exist_ok=True)
+            with open(reference, "wb") as f:
+                f.write(png)
+            print("      wrote the reference " + reference)
+        with open(reference, "rb") as f:
+            expected = decode_png(f.read())
+        fraction = differing(shot, expected)
+        self.check(fraction <= MAX_DIFFERING, "%.2f%% of the pixels differ from the reference" % (100 * fraction))
+
+    def test_a_scripted_tap_changes_the_button(self):
+        _, plain = self.game("scene=sample&fixed-step&frames=30&screenshot&store=test-shot")
+        png, tapped = self.game("scene=sample&fixed-step&frames=30&screenshot&store=test-shot&tap=%d,%d@10" % BUTTON)
+        self.save("web-sample-tapped.png", png)
+        inside = differing(plain, tapped, BUTTON_BOX)
+        self.check(inside > 0.01, "the button looks the same after the tap (%.2f%% differ)" % (100 * inside))
+
+    def test_a_real_touch_reaches_the_game(self):
+        self.d.go(self.origin + "/site/index.html?scene=sample&fixed-step&store=test-touch")
+        self.d.wait("window.rushline && rushline.frames >= 20", what="20 frames")
+        before = decode_png(data_url_png(self.d.js_async("rushline.requestScreenshot().then(arguments[0]);")))
+        self.d.touch([BUTTON])
+        frames = self.d.js("return rushline.frames;")
+        self.d.wait("rushline.frames >= %d" % (frames + 10), what="10 more frames")
+        png = data_url_png(self.d.js_async("rushline.requestScreenshot().then(arguments[0]);"))
+        after = decode_png(png)
+        self.save("web-sample-touched.png", png)
+        self.check(self.d.js("return rushline.maxTouches;") >= 1, "no touch reached the Input service")
+        inside = differing(before, after, BUTTON_BOX)
+        self.check(inside > 0.01, "the button looks the same after the touch (%.2f%% differ)" % (100 * inside))
+
+    def test_the_page_is_an_installable_portrait_app(self):
+        self.d.go(self.origin + "/site/index.html?scene=sample&store=test-page")
+        self.d.wait("window.rushline && rushline.firstFrameMs !== null", what="the first frame")
+        self.d.wait("document.getElementById('loading').classList.contains('hidden')", what="the loading indicator to go")
+        viewport = self.d.js("return document.querySelector('meta[name=viewport]').content;")
+        self.check("user-scalable=no" in viewport and "viewport-fit=cover" in viewport, "viewport: " + viewport)
+        scroll = self.d.js("window.scrollTo(0, 500); return [window.scrollY, document.documentElement.scrollHeight,"
+                           " window.innerHeight];")
+        self.check(scroll[0] == 0 and scroll[1] <= scroll[2], "the page scrolls: %s" % scroll)
+        manifest = json.loads(urllib.request.urlopen(self.origin + "/site/manifest.webmanifest").read())
+        self.check(manifest["orientation"] == "portrait" and manifest["display"] in ("fullscreen", "standalone"),
+                   "manifest: %s" % manifest)
+        for icon in manifest["icons"]:
+            png = urllib.request.urlopen(self.origin + "/site/" + icon["src"]).read()
+            w, h, _ = decode_png(png)
+            self.check("%dx%d" % (w, h) == icon["sizes"], "%s is %dx%d" % (icon["src"], w, h))
+
+    # -- the web backends --
+
+    def test_preferences_survive_a_reload(self):
+        self.open_checks()
+        key = "rushline.preferences.check-reload"
+        self.d.js("localStorage.removeItem(arguments[0]);", key)
+        ok, text = self.checks("prefs_write", key)
+        self.check(ok, text)
+        stored = json.loads(self.d.js("return localStorage.getItem(arguments[0]);", key))
+        self.check(stored["format"] == 1 and stored["values"]["level"] == ["i", 7], "stored: %s" % stored)
+        self.open_checks()
+        ok, text = self.checks("prefs_read", key)
+        self.check(ok, text)
+
+    def test_damaged_preferences_are_kept_aside(self):
+        self.open_checks()
+        key = "rushline.preferences.check-damaged"
+        self.d.js("localStorage.setItem(arguments[0], '{\"format\":1,\"values\":{\"level\":[\"i\",\"x\"]}');", key)
+        ok, copy = self.checks("prefs_damaged", key)
+        self.check(ok, "copy: " + copy)
+        kept = self.d.js("return localStorage.getItem(arguments[0]);", copy)
+        self.check(kept == '{"format":1,"values":{"level":["i","x"]}', "the copy holds %r" % kept)
+        fresh = json.loads(self.d.js("return localStorage.getItem(arguments[0]);", key))
+        self.check(fresh["values"] == {"level": ["i", 3]}, "after the save: %s" % fresh)
+
+    def test_full_storage_is_an_error_the_game_survives(self):
+        self.open_checks()
+        self.d.js("window.realSetItem = Storage.prototype.setItem;"
+                  "Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };")
+        try:
+            ok, text = self.checks("prefs_refused", "rushline.preferences.check-full")
+            self.check(ok, text)
+        finally:
+            self.d.js("Storage.prototype.setItem = window.realSetItem;")
+        ok, text = self.checks("reachability")  # the program still runs
+        self.check(ok, text)
+
+    def test_hiding_the_page_pauses_and_saves_at_once(self):
+        self.open_checks()
+        key = "rushline.preferences.check-lifecycle"
+        self.d.js("localStorage.removeItem(arguments[0]);", key)
+        ok, text = self.checks("lifecycle_start", key)
+        self.check(ok, text)
+        saved = self.d.js(
+            "var hidden = true;"
+            "Object.defineProperty(document, 'hidden', {configurable: true, get: () => hidden});"
+            "Object.defineProperty(document, 'visibilityState', {configurable: true,"
+            "  get: () => hidden ? 'hidden' : 'visible'});"
+            "document.dispatchEvent(new Event('visibilitychange'));"
+            "var saved = localStorage.getItem(arguments[0]);"  # read inside the same task
+            "hidden = false; document.dispatchEvent(new Event('visibilitychange'));"
+            "window.dispatchEvent(new PageTransitionEvent('pagehide', {persisted: false}));"
+            "return saved;", key)
+        self.check(saved and '"unsaved":["i",42]' in saved, "not saved inside the handler: %r" % saved)
+        ok, events = self.checks("lifecycle_events")
+        self.check(events == "blur,pause,resume,focus,blur,pause,quit", "events: " + events)
+
+    def test_head_requests(self):
+        self.open_checks()
+        closed = free_port()
+        cases = [
+            ("3 " + self.origin + "/__test/ok", "1 200 -"),
+            ("3 " + self.origin + "/__test/missing", "3 404 -"),
+            ("0.5 " + self.origin + "/__test/hang", "2 0 timeout"),
+            ("3 http://127.0.0.1:%d/" % closed, "2 0 -"),
+            ("3 " + self.foreign + "/__test/ok", "1 0 -"),         # no CORS: opaque, but answered
+            ("3 " + self.foreign + "/cors-missing", "1 0 -"),       # a foreign 404 without CORS is opaque too
+            ("3 " + self.open_foreign + "/cors-ok", "1 200 -"),      # with CORS the status is seen
+            ("3 " + self.open_foreign + "/cors-missing", "3 404 -"),
+            ("3 ftp://127.0.0.1/", "2 0 -"),
+        ]
+        for argument, expected in cases:
+            ok, text = self.checks("head", argument)
+            self.check(ok and text.startswith(expected), "%s → %r, expected %r" % (argument, text, expected))
+        ok, text = self.checks("head_abort", self.origin + "/__test/hang")
+        self.check(ok, text)
+
+    def test_open_url_uses_a_new_tab_and_refuses_scripts(self):
+        self.open_checks()
+        self.d.js("window.opened = []; window.open = function () { opened.push([].slice.call(arguments)); return null; };")
+        ok, text = self.checks("open_url", "https://rushline.example/privacy")
+        self.check(text == "opened", text)
+        ok, text = self.checks("open_url", "javascript:alert(1)")
+        self.check(text == "refused", text)
+        opened = self.d.js("return window.opened;")
+        self.check(opened == [["https://rushline.example/privacy", "_blank", "noopener,noreferrer"]],
+                   "window.open calls: %s" % opened)
+
+    def test_vibration_and_reachability(self):
+        self.open_checks()
+        self.d.js("window.buzzes = []; Object.defineProperty(navigator, 'vibrate', {configurable: true,"
+                  " value: function (ms) { buzzes.push(ms); return true; }});")
+        ok, text = self.checks("vibrate")
+        self.check(text == "supported" and self.d.js("return window.buzzes;") == [50], text)
+        ok, text = self.checks("reachability")
+        self.check(text == "2", "online: " + text)
+        self.d.cdp("Network.enable")
+        self.d.cdp("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                         "uploadThroughput": -1})
+        try:
+            self.d.wait("navigator.onLine === false", what="offline")
+            ok, text = self.checks("reachability")
+            self.check(text == "0", "offline: " + text)
+        finally:
+            self.d.cdp("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                             "downloadThroughput": -1, "uploadThroughput": -1})
+
+    def test_two_fingers_are_two_touches_in_game_pixels(self):
+        self.open_checks()
+        self.checks("touches")  # clears the log
+        self.d.touch([(100, 200), (400, 700)], hold_ms=120)
+        time.sleep(0.3)
+        ok, text = self.checks("touches")
+        size, _, log = text.partition(" ")
+        self.check(size == "%dx%d" % (WIDTH, HEIGHT), "canvas " + size)
+        began = [t for t in log.split() if ":0@" in t]
+        self.check(len(began) == 2, "began: %s (log %s)" % (began, log))
+        ids = {t.split(":")[0] for t in began}
+        self.check(len(ids) == 2, "finger ids %s" % ids)
+        # Origin bottom-left: CSS (100, 200) is game pixel (100, 760).
+        self.check(any(t.endswith("@100,760") for t in began) and any(t.endswith("@400,260") for t in began),
+                   "positions %s" % began)
+        self.check(any(":3@" in t for t in log.split()), "no touch ended: %s" % log)
+
+    def test_a_simulated_notch_shapes_the_safe_area(self):
+        self.open_checks()
+        ok, text = self.checks("surface", "notch")
+        self.check(text == "540x960 safe 0,38 540x869", text)
+
+
+def measure(driver, origin, build):
+    """Size of the build and the time from navigation to the first drawn frame."""
+    print("web build size (bytes, raw / gzip -9):")
+    for name in ("rushline.wasm", "rushline.js", "rushline.data"):
+        with open(os.path.join(build, "site", name), "rb") as f:
+            data = f.read()
+        print("  %-14s %9d / %9d" % (name, len(data), len(gzip.compress(data, 9))))
+    times = []
+    for i in range(5):
+        driver.go(origin + "/site/index.html?scene=sample&store=measure")
+        times.append(driver.wait("window.rushline && rushline.firstFrameMs", what="the first frame"))
+    times.sort()
+    print("page load to first drawn frame (ms, 5 loads, localhost, headless Chromium with SwiftShader): "
+          "median %.0f, min %.0f, max %.0f" % (times[2], times[0], times[-1]))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
+    parser.add_argument("--chromedriver", default=shutil.which("chromedriver") or "/usr/bin/chromedriver")
+    parser.add_argument("--update-references", action="store_true")
+    parser.add_argument("--artifacts", help="folder for the pictures taken")
+    parser.add_argument("--measure", action="store_true", help="only measure size and load time")
+    parser.add_argument("--only", help="run the tests whose name contains this text")
+    args = parser.parse_args()
+
+    site = os.path.join(args.build, "site")
+    checks = os.path.join(args.build, "web-checks")
+    if not os.path.exists(os.path.join(site, "rushline.wasm")) or not os.path.exists(os.path.join(checks, "web-checks.wasm")):
+        print("no web build in %s (cmake --preset web && cmake --build --preset web): nothing to test" % args.build)
+        return 77
+    for tool in (args.chromium, args.chromedriver):
+        if not os.path.exists(tool):
+            print("missing %s (Debian packages chromium and chromium-driver)" % tool)
+            return 77
+
+    Handler.roots = {"/site/": site, "/checks/": checks}
+    server, origin = start_server(Handler)
+
+    class Foreign(Handler):
+        roots = {}
+    class ForeignWithCors(Foreign):
+        cors = True
+    foreign_server, foreign = start_server(Foreign)
+    open_server, open_foreign = start_server(ForeignWithCors)
+    driver = WebDriver(args.chromedriver, args.chromium)
+    try:
+        if args.measure:
+            measure(driver, origin, args.build)
+            return 0
+        suite = Suite(driver, origin, foreign, open_foreign, args)
+        tests = [getattr(suite, n) for n in dir(suite) if n.startswith("test_")]
+        for test in sorted(tests, key=lambda t: t.__code__.co_firstlineno):
+            if not args.only or args.only in test.__name__:
+                suite.run(test)
+        print("%d failed" % len(suite.failures) if suite.failures else "all passed")
+        return 1 if suite.failures else 0
+    finally:
+        driver.quit()
+        Handler.stop.set()
+        server.shutdown()
+        foreign_server.shutdown()
+        open_server.shutdown()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
