@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Calendar.h"
+#include "game/progress/PortableNumberText.h"
 
 namespace game {
 namespace {
@@ -38,6 +39,22 @@ bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& o
 
 }  // namespace
 
+// The web toolchain's library has no floating-point to_chars/from_chars; PortableNumberText
+// writes and reads the same texts there.
+#if !defined(__cpp_lib_to_chars)
+std::string SaveFormat::WriteDouble(double value) {
+    return PortableNumberText::Write(value);
+}
+std::optional<double> SaveFormat::ReadDouble(std::string_view text) {
+    return PortableNumberText::ReadDouble(text);
+}
+std::string SaveFormat::WriteFloat(float value) {
+    return PortableNumberText::Write(value);
+}
+std::optional<float> SaveFormat::ReadFloat(std::string_view text) {
+    return PortableNumberText::ReadFloat(text);
+}
+#else
 std::string SaveFormat::WriteDouble(double value) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -75,6 +92,8 @@ std::optional<float> SaveFormat::ReadFloat(std::string_view text) {
     }
     return value;
 }
+
+#endif
 
 std::optional<std::int32_t> SaveFormat::ReadInt(std::string_view text) {
     if (text.empty()) {
