@@ -129,9 +129,11 @@ bool WebGame::Start() {
         return false;
     }
     rt.EmplaceService<engine::Screen>();
-    auto& platform = rt.EmplaceService<engine::WebPlatform>(
+    // Installed as the Platform, which is how the game finds it.
+    auto platform = std::make_unique<engine::WebPlatform>(
         rt, engine::AppInfo{RUSHLINE_APP_ID, RUSHLINE_VERSION}, *canvas_);
-    platform.SetSafeAreaSimulation(options_.safeArea);
+    platform->SetSafeAreaSimulation(options_.safeArea);
+    rt.SetService<engine::Platform>(std::move(platform));
     rt.EmplaceService<engine::Input>(rt);
     rt.EmplaceService<engine::EventSystem>(rt);
     auto& prefs = rt.SetService<engine::PreferencesStore>(

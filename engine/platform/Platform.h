@@ -4,7 +4,9 @@
 //
 // One implementation per target, chosen by the app: DesktopPlatform (libcurl, xdg-open, a
 // simulated notch), WebPlatform (fetch, window.open, CSS safe-area insets, navigator.vibrate)
-// and HeadlessPlatform (scripted answers for tests and tools).
+// and HeadlessPlatform (scripted answers for tests and tools). Install it under this interface,
+// `runtime.SetService<Platform>(std::make_unique<DesktopPlatform>(...))`, so that game code
+// finds it with `Platform::Of(runtime)` (or `GetService<Platform>()`) whichever target it is.
 //
 // Frame phase: Input. Each frame the platform collects finished HEAD requests and calls their
 // callbacks, then writes the surface size and safe area into the runtime's Screen service.
@@ -55,6 +57,9 @@ public:
     ~Platform() override;
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
+
+    /// The runtime's platform, or nullptr when the app installed none (plain headless runs).
+    static Platform* Of(const Runtime& runtime) { return runtime.GetService<Platform>(); }
 
     const std::string& ApplicationIdentifier() const { return info_.identifier; }
     const std::string& ApplicationVersion() const { return info_.version; }

@@ -15,10 +15,18 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// Installed as the game finds it: under the Platform interface.
+HeadlessPlatform& InstallPlatform(Runtime& rt) {
+    auto platform = std::make_unique<HeadlessPlatform>(rt);
+    HeadlessPlatform& ref = *platform;
+    rt.SetService<Platform>(std::move(platform));
+    return ref;
+}
+
 class PlatformTest : public ::testing::Test {
 protected:
     Runtime rt;
-    HeadlessPlatform& platform = rt.EmplaceService<HeadlessPlatform>(rt);
+    HeadlessPlatform& platform = InstallPlatform(rt);
 };
 
 // What a routine that waits for the probe saw (the way a game's connectivity check waits).
@@ -26,8 +34,7 @@ class Prober : public Component {
 public:
     std::vector<std::string> seen;
     Routine Probe(std::string url) {
-        auto request =
-            GetRuntime().GetService<HeadlessPlatform>()->SendHeadRequest(std::move(url), 3.0f);
+        auto request = Platform::Of(GetRuntime())->SendHeadRequest(std::move(url), 3.0f);
         // The predicate captures a plain pointer: GCC 12 destroys a non-trivial capture of a
         // temporary in a co_await expression twice.
         const HttpHeadRequest* pending = request.get();
@@ -145,7 +152,7 @@ TEST_F(PlatformTest, ARoutineCanWaitForTheAnswer) {
 
 TEST_F(PlatformTest, RequestsOutliveAPlatformThatGoesAway) {
     auto rt2 = std::make_unique<Runtime>();
-    auto& p = rt2->EmplaceService<HeadlessPlatform>(*rt2);
+    auto& p = InstallPlatform(*rt2);
     p.SetHeadHangs("https://slow.example/");
     bool called = false;
     auto request = p.SendHeadRequest("https://slow.example/", 5.0f,
