@@ -12,15 +12,15 @@
 #include "engine/core/Runtime.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/gles/GlesRenderer.h"
+#include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/prefs/PreferencesPath.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Screen.h"
+#include "game/setup/GameScenes.h"
 #include "samples/EngineSampleScene.h"
-#if RUSHLINE_HAS_GAME_SCENES
-#include "game/scenes/SampleScene.h"
-#endif
 
 namespace desktop {
 namespace {
@@ -100,9 +100,7 @@ bool WriteScreenshot(engine::RenderSystem& render, const engine::DesktopWindow& 
 
 void DesktopGame::RegisterScenes(engine::Runtime& runtime) {
     samples::EngineSampleScene::Register(runtime);
-#if RUSHLINE_HAS_GAME_SCENES
-    game::SampleScene::Register(runtime);
-#endif
+    game::GameScenes::Register(runtime);
 }
 
 int DesktopGame::Run() {
@@ -129,6 +127,16 @@ int DesktopGame::Run() {
         options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
     auto& prefs = rt.SetService<engine::PreferencesStore>(
         std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir)));
+    auto& platform = static_cast<engine::DesktopPlatform&>(
+        rt.SetService<engine::Platform>(std::make_unique<engine::DesktopPlatform>(
+            rt, engine::AppInfo{RUSHLINE_APP_ID, RUSHLINE_VERSION})));
+    platform.SetSafeAreaSimulation(options_.safeArea);
+    auto feedSurface = [&] {
+        const engine::Screen* screen = rt.GetService<engine::Screen>();
+        platform.SetSurfaceSize(window.FramebufferWidth(), window.FramebufferHeight(),
+                                screen != nullptr ? screen->Dpi() : 0.0f);
+    };
+    feedSurface();
     InstallAudio(rt, unpaced);
     if (!InstallRenderer(rt)) {
         return 1;
@@ -150,6 +158,7 @@ int DesktopGame::Run() {
             continue;
         }
         ++frame;
+        feedSurface();  // the window may have been resized; the platform adds the safe area
         const bool lastFrame = options_.frames != 0 && frame >= options_.frames;
         FeedTaps(options_, frame, window.FramebufferHeight(), input);
         if (lastFrame && !options_.screenshotPath.empty()) {

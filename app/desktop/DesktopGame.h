@@ -28,10 +28,9 @@ public:
     /// 2 a scene name that does not exist).
     int Run();
 
-    /// The scene opened when none is asked for: the engine sample, until the game has its
-    /// screens ("SampleScene", the game scene, opens with --scene SampleScene).
-    static constexpr const char* kDefaultScene = "sample";
-    /// Registers every scene this build has: the engine sample and, when linked, the game's.
+    /// The scene opened when none is asked for: the game ("sample" opens the engine sample).
+    static constexpr const char* kDefaultScene = "SampleScene";
+    /// Registers every scene this build has: the game's, with all its parts, and the engine sample.
     static void RegisterScenes(engine::Runtime& runtime);
 
 private:

@@ -85,13 +85,21 @@ std::string ParseValue(std::string_view name, std::string_view value, GameOption
                    Quoted(value);
         }
         o.taps.push_back(tap);
+    } else if (name == "--safe-area-insets") {
+        std::string error;
+        const auto insets = engine::SafeAreaSimulation::Parse(value, &error);
+        if (!insets) {
+            return "--safe-area-insets needs TOP,RIGHT,BOTTOM,LEFT in pixels: " + error;
+        }
+        o.safeArea = *insets;
     }
     return {};
 }
 
 bool TakesValue(std::string_view name) {
     return name == "--scene" || name == "--width" || name == "--height" || name == "--data-dir" ||
-           name == "--frames" || name == "--screenshot" || name == "--tap";
+           name == "--frames" || name == "--screenshot" || name == "--tap" ||
+           name == "--safe-area-insets";
 }
 
 }  // namespace
@@ -108,6 +116,10 @@ GameOptionsParser::Result GameOptionsParser::Parse(const std::vector<std::string
         }
         if ((name == "--fixed-step" || name == "--help" || name == "-h") && !inlineValue) {
             (name == "--fixed-step" ? o.fixedStep : o.help) = true;
+            continue;
+        }
+        if (name == "--notch" && !inlineValue) {
+            o.safeArea = engine::SafeAreaSimulation::Notch();
             continue;
         }
         if (!TakesValue(name)) {
@@ -148,13 +160,16 @@ GameOptionsParser::Result GameOptionsParser::Parse(int argc, const char* const* 
 std::string GameOptionsParser::Usage() {
     return "usage: rushline [--scene NAME] [--width W] [--height H] [--data-dir DIR]\n"
            "                [--frames N] [--fixed-step] [--screenshot FILE] [--tap X,Y@FRAME ...]\n"
-           "  --scene NAME       scene to open: sample (the default) or SampleScene\n"
+           "                [--notch | --safe-area-insets TOP,RIGHT,BOTTOM,LEFT]\n"
+           "  --scene NAME       scene to open: SampleScene (the game, the default) or sample\n"
            "  --width, --height  window size, 64 to 8192 (default 540 x 960, portrait)\n"
            "  --data-dir DIR     where the player's data is kept\n"
            "  --frames N         run N frames, then exit\n"
            "  --fixed-step       advance every frame by 1/60 s (with --frames: without waiting)\n"
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
-           "  --tap X,Y@FRAME    click at pixel X,Y (from the top-left) before frame FRAME\n";
+           "  --tap X,Y@FRAME    click at pixel X,Y (from the top-left) before frame FRAME\n"
+           "  --notch            pretend a phone's notch and home indicator (safe area)\n"
+           "  --safe-area-insets cut TOP,RIGHT,BOTTOM,LEFT pixels from the safe area\n";
 }
 
 }  // namespace desktop

@@ -2,6 +2,7 @@
 //
 //   rushline [--scene NAME] [--width W] [--height H] [--data-dir DIR]
 //            [--frames N] [--fixed-step] [--screenshot FILE] [--tap X,Y@FRAME ...]
+//            [--notch | --safe-area-insets TOP,RIGHT,BOTTOM,LEFT]
 //
 // `--frames N` runs N frames and exits; with `--screenshot FILE` the picture of the last frame
 // is written as a PNG first. `--fixed-step` advances every frame by the fixed test frame time
@@ -9,13 +10,17 @@
 // for the display (a test or a replay), without it the frames keep their normal pace. `--tap
 // X,Y@FRAME` presses the left mouse button at framebuffer pixel (X, Y), counted from the top-left
 // corner as in a screenshot, just before frame FRAME (the first frame is 1), and releases it before
-// the next frame; it may be given several times. Parsing never exits or prints: a bad command line
-// comes back as an error text, and the entry point prints it with the usage and ends with status 2.
+// the next frame; it may be given several times. `--notch` pretends the window is a phone with a
+// notch and a home indicator; `--safe-area-insets` cuts the given pixels from the safe area.
+// Parsing never exits or prints: a bad command line comes back as an error text, and the entry
+// point prints it with the usage and ends with status 2.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/platform/SafeAreaSimulation.h"
 
 namespace desktop {
 
@@ -34,6 +39,7 @@ struct GameOptions {
     bool fixedStep = false;
     std::string screenshotPath;
     std::vector<ScriptedTap> taps;
+    engine::SafeAreaSimulation safeArea;  ///< no insets unless --notch or --safe-area-insets
     bool help = false;
 
     static constexpr double kFixedStepSeconds = 1.0 / 60.0;

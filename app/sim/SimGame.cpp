@@ -15,11 +15,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
-#include "game/economy/EconomyScene.h"
 #include "game/metro/GameContext.h"
 #include "game/metro/GameManager.h"
-#include "game/progress/ProgressScene.h"
 #include "game/scenes/SampleScene.h"
+#include "game/setup/GameScenes.h"
 
 namespace sim {
 namespace {
@@ -31,10 +30,7 @@ constexpr double kReportEverySeconds = 60.0;
 }  // namespace
 
 void SimGame::InstallGameParts(engine::Runtime& rt) {
-    game::SampleScene::Register(rt, [](engine::Runtime& runtime, game::GameManager& manager) {
-        game::EconomyScene::Install(runtime, manager);
-        game::ProgressScene::Install(runtime, manager);
-    });
+    game::GameScenes::Register(rt, {.shell = true});
 }
 
 int SimGame::Run(std::ostream& out, std::ostream& err) {

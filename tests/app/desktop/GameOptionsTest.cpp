@@ -68,12 +68,29 @@ TEST(GameOptionsTest, BadArgumentsAreExplained) {
              Case{{"--fixed-step=yes"}, "unknown argument"},
              Case{{"--fullscreen"}, "unknown argument '--fullscreen'"},
              Case{{"game.exe"}, "unknown argument"},
+             Case{{"--safe-area-insets", "10,20"}, "TOP,RIGHT,BOTTOM,LEFT"},
+             Case{{"--notch=yes"}, "unknown argument"},
          }) {
         const auto r = GameOptionsParser::Parse(c.args);
         EXPECT_FALSE(r.options.has_value()) << c.mentions;
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }
     EXPECT_NE(GameOptionsParser::Usage().find("--screenshot FILE"), std::string::npos);
+}
+
+TEST(GameOptionsTest, SimulatedSafeAreasCutThePhoneEdges) {
+    const auto notch = GameOptionsParser::Parse(Args{"--notch"});
+    ASSERT_TRUE(notch.options.has_value()) << notch.error;
+    const engine::Rect notched = notch.options->safeArea.SafeArea(1000, 2000);
+    EXPECT_LT(notched.height, 2000.0f);
+    EXPECT_GT(notched.y, 0.0f);  // the home indicator is cut from the bottom too
+
+    const auto insets = GameOptionsParser::Parse(Args{"--safe-area-insets", "100,0,50,0"});
+    ASSERT_TRUE(insets.options.has_value()) << insets.error;
+    EXPECT_EQ(insets.options->safeArea.SafeArea(1000, 2000), (engine::Rect{0, 50, 1000, 1850}));
+
+    const auto none = GameOptionsParser::Parse(Args{});
+    EXPECT_EQ(none.options->safeArea.SafeArea(1000, 2000), (engine::Rect{0, 0, 1000, 2000}));
 }
 
 }  // namespace
