@@ -500,13 +500,15 @@ def measure(driver, origin, build):
         with open(os.path.join(build, "site", name), "rb") as f:
             data = f.read()
         print("  %-14s %9d / %9d" % (name, len(data), len(gzip.compress(data, 9))))
-    times = []
-    for i in range(5):
-        driver.go(origin + "/site/index.html?scene=sample&store=measure")
-        times.append(driver.wait("window.rushline && rushline.firstFrameMs", what="the first frame"))
-    times.sort()
-    print("page load to first drawn frame (ms, 5 loads, localhost, headless Chromium with SwiftShader): "
-          "median %.0f, min %.0f, max %.0f" % (times[2], times[0], times[-1]))
+    print("page load to first drawn frame (ms, 5 loads each, localhost, headless Chromium, SwiftShader):")
+    for scene in ("", "sample"):
+        times = []
+        for i in range(5):
+            driver.go(origin + "/site/index.html?store=measure" + ("&scene=" + scene if scene else ""))
+            times.append(driver.wait("window.rushline && rushline.firstFrameMs", what="the first frame"))
+        times.sort()
+        print("  %-22s median %.0f, min %.0f, max %.0f" % (scene or "the game (default)", times[2], times[0],
+                                                           times[-1]))
 
 
 def main():
