@@ -20,6 +20,7 @@ import http.server
 import json
 import os
 import shutil
+import signal
 import socket
 import socketserver
 import struct
@@ -185,7 +186,8 @@ class WebDriver:
     def __init__(self, chromedriver, chromium):
         port = free_port()
         self.base = "http://127.0.0.1:%d" % port
-        self.process = subprocess.Popen([chromedriver, "--port=%d" % port],
+        # Its own process group, so the browser it starts goes with it whatever happens to us.
+        self.process = subprocess.Popen([chromedriver, "--port=%d" % port], start_new_session=True,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(100):
             try:
@@ -256,11 +258,14 @@ class WebDriver:
             self.call("DELETE", self.session)
         except Exception:
             pass
-        self.process.terminate()
         try:
+            os.killpg(self.process.pid, signal.SIGTERM)
             self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
+        except (ProcessLookupError, subprocess.TimeoutExpired):
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
 
 
 # ---- the tests ------------------------------------------------------------------------------
@@ -532,6 +537,8 @@ def main():
             print("missing %s (Debian packages chromium and chromium-driver)" % tool)
             return 77
 
+    # A CTest time-out sends SIGTERM: end through the finally below, which closes the browser.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     Handler.roots = {"/site/": site, "/checks/": checks}
     server, origin = start_server(Handler)
 
