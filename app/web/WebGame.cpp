@@ -20,10 +20,8 @@
 #include "engine/web/WebPageLifecycle.h"
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebPreferences.h"
+#include "game/setup/GameScenes.h"
 #include "samples/EngineSampleScene.h"
-#if RUSHLINE_HAS_GAME_SCENES
-#include "game/scenes/SampleScene.h"
-#endif
 
 #ifndef RUSHLINE_APP_ID
 #define RUSHLINE_APP_ID "com.rushline.metro"
@@ -113,9 +111,7 @@ bool WebGame::Start() {
     runtime_ = std::make_unique<engine::Runtime>();
     engine::Runtime& rt = *runtime_;
     samples::EngineSampleScene::Register(rt);
-#if RUSHLINE_HAS_GAME_SCENES
-    game::SampleScene::Register(rt);
-#endif
+    game::GameScenes::Register(rt);
     const std::string scene = options_.scene.empty() ? DefaultScene(rt) : options_.scene;
     if (!rt.HasScene(scene)) {
         rushline_page_message(1, ("there is no scene '" + scene + "'").c_str());
