@@ -351,6 +351,13 @@ class Suite:
         inside = differing(before, after, BUTTON_BOX)
         self.check(inside > 0.01, "the button looks the same after the touch (%.2f%% differ)" % (100 * inside))
 
+    def test_the_game_scene_runs(self):
+        png, shot = self.game("fixed-step&frames=60&screenshot&store=test-game")
+        self.save("web-game-frame60.png", png)
+        rows = shot[2]
+        colours = {rows[y][x * 4:x * 4 + 3] for y in range(0, HEIGHT, 37) for x in range(0, WIDTH, 23)}
+        self.check(len(colours) > 8, "the game's picture is nearly blank (%d colours)" % len(colours))
+
     def test_the_page_is_an_installable_portrait_app(self):
         self.d.go(self.origin + "/site/index.html?scene=sample&store=test-page")
         self.d.wait("window.rushline && rushline.firstFrameMs !== null", what="the first frame")
