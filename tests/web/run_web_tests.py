@@ -358,6 +358,23 @@ class Suite:
         colours = {rows[y][x * 4:x * 4 + 3] for y in range(0, HEIGHT, 37) for x in range(0, WIDTH, 23)}
         self.check(len(colours) > 8, "the game's picture is nearly blank (%d colours)" % len(colours))
 
+    def test_a_lost_webgl_context_comes_back_drawing(self):
+        self.d.go(self.origin + "/site/index.html?scene=sample&fixed-step&store=test-context")
+        self.d.wait("window.rushline && rushline.frames >= 10", what="10 frames")
+        self.d.js("window.loseExt = document.getElementById('canvas').getContext('webgl')"
+                  ".getExtension('WEBGL_lose_context'); loseExt.loseContext();")
+        lost = self.d.js("return rushline.frames;")
+        time.sleep(0.3)
+        self.d.js("loseExt.restoreContext();")
+        self.d.wait("rushline.frames >= %d" % (lost + 10), what="frames after the context came back")
+        png = data_url_png(self.d.js_async("rushline.requestScreenshot().then(arguments[0]);"))
+        self.save("web-sample-after-context-loss.png", png)
+        shot = decode_png(png)
+        button = shot[2][600][150 * 4:150 * 4 + 3]  # inside the blue button, left of its caption
+        self.check(button[2] > 200 and button[0] < 120, "the button is not drawn again: %s" % list(button))
+        errors = self.d.js("return rushline.messages.filter(m => m.level == 'error').map(m => m.text);")
+        self.check(not errors, "errors: %s" % errors)
+
     def test_the_page_is_an_installable_portrait_app(self):
         self.d.go(self.origin + "/site/index.html?scene=sample&store=test-page")
         self.d.wait("window.rushline && rushline.firstFrameMs !== null", what="the first frame")
