@@ -183,7 +183,7 @@ def free_port():
 # ---- WebDriver ------------------------------------------------------------------------------
 
 class WebDriver:
-    def __init__(self, chromedriver, chromium):
+    def __init__(self, chromedriver, chromium, mobile=True):
         port = free_port()
         self.base = "http://127.0.0.1:%d" % port
         # Its own process group, so the browser it starts goes with it whatever happens to us.
@@ -201,9 +201,10 @@ class WebDriver:
                 "--no-first-run", "--disable-extensions"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
-        options = {"binary": chromium, "args": args,
-                   "mobileEmulation": {"deviceMetrics": {"width": WIDTH, "height": HEIGHT, "pixelRatio": 1.0,
-                                                         "touch": True, "mobile": True}}}
+        options = {"binary": chromium, "args": args}
+        if mobile:  # a phone: touch events, and the mouse acts as a finger
+            options["mobileEmulation"] = {"deviceMetrics": {"width": WIDTH, "height": HEIGHT, "pixelRatio": 1.0,
+                                                            "touch": True, "mobile": True}}
         answer = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
             "browserName": "chrome", "goog:chromeOptions": options, "timeouts": {"script": 60000}}}})
         self.session = "/session/" + answer["sessionId"]
@@ -242,6 +243,15 @@ class WebDriver:
                                          "origin": "viewport"},
                                         {"type": "pointerUp", "button": 0}]})
         self.call("POST", self.session + "/actions", {"actions": sources})
+        self.call("DELETE", self.session + "/actions")
+
+    def click(self, x, y):
+        """A left click of the mouse at CSS pixel (x, y)."""
+        self.call("POST", self.session + "/actions", {"actions": [{
+            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+            "actions": [{"type": "pointerMove", "duration": 0, "x": x, "y": y, "origin": "viewport"},
+                        {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 60},
+                        {"type": "pointerUp", "button": 0}]}]})
         self.call("DELETE", self.session + "/actions")
 
     def wait(self, condition, timeout=60.0, what="the page"):
@@ -515,6 +525,23 @@ class Suite:
         self.check(any(t.endswith("@100,760") for t in began) and any(t.endswith("@400,260") for t in began),
                    "positions %s" % began)
         self.check(any(":3@" in t for t in log.split()), "no touch ended: %s" % log)
+
+    def test_on_a_desktop_browser_the_mouse_acts_as_one_touch(self):
+        desktop = WebDriver(self.args.chromedriver, self.args.chromium, mobile=False)
+        main, self.d = self.d, desktop
+        try:
+            self.open_checks()
+            self.checks("touches")
+            self.d.click(200, 300)
+            time.sleep(0.3)
+            ok, text = self.checks("touches")
+        finally:
+            self.d = main
+            desktop.quit()
+        size, _, log = text.partition(" ")
+        log = log.split()
+        self.check("-1:0@200,%d" % (int(size.split("x")[1]) - 300) in log and any(t.startswith("-1:3@") for t in log),
+                   "mouse on a %s canvas: %s" % (size, log))
 
     def test_a_simulated_notch_shapes_the_safe_area(self):
         self.open_checks()
