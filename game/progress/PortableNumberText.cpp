@@ -59,7 +59,9 @@ std::string Shortest(T value, int maximumDigits) {
 
     std::string scientific = digits.substr(0, 1);
     if (n > 1) {
-        scientific += "." + digits.substr(1);
+        // Two appends: GCC 12 at -O3 misreads "." + temporary as an overlapping copy (-Wrestrict).
+        scientific += '.';
+        scientific.append(digits, 1);
     }
     const int magnitude = exponent < 0 ? -exponent : exponent;
     scientific += std::string(exponent < 0 ? "e-" : "e+") + (magnitude < 10 ? "0" : "") +

@@ -8,7 +8,9 @@ namespace soundgen {
 namespace {
 
 void Put(std::vector<std::uint8_t>& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (char c : tag) {  // byte by byte: GCC 12 at -O3 flags a range insert as an overflow
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
 }
 
 void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
