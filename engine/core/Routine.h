@@ -10,7 +10,10 @@
 //   co_await EndOfFrame{};                the end-of-frame phase of this frame
 //   co_await SomeOtherRoutine();          runs the nested routine; resumes when it ends
 // A routine is stopped (its frame destroyed, locals released) when its component's object
-// is deactivated or destroyed, or by StopRoutine. Frames come from a small pool, so
+// is deactivated or destroyed, or by StopRoutine.
+// GCC 12 destroys a lambda temporary written inside a co_await expression twice when its
+// captures have destructors (a shared_ptr, a Ref): capture plain pointers or references, or
+// name the wait first (`WaitUntil wait{...}; co_await std::move(wait);`). Frames come from a small pool, so
 // starting a routine in steady play does not touch the global heap.
 #pragma once
 

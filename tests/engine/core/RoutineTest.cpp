@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -132,6 +133,30 @@ TEST(RoutineTest, DestroyingTheObjectStopsItsRoutines) {
     rt.Destroy(o);
     EXPECT_EQ(rt.RunningRoutineCount(), 0u);
     rt.RunFrames(2, kFrame);
+}
+
+// A predicate owning its state (the form the routine header recommends under GCC 12) wakes the
+// routine and is released exactly once.
+TEST(RoutineTest, NamedWaitUntilOwnsItsPredicateState) {
+    struct Owner : Component {
+        std::weak_ptr<int> watched;
+        bool woke = false;
+        Routine Run() {
+            auto flag = std::make_shared<int>(0);
+            watched = flag;
+            WaitUntil wait{[flag] { return ++*flag >= 2; }};
+            co_await std::move(wait);
+            woke = true;
+        }
+    };
+    Runtime rt;
+    auto* o = rt.CreateObject("o")->AddComponent<Owner>();
+    o->StartRoutine(o->Run());
+    rt.RunFrames(1, kFrame);
+    EXPECT_FALSE(o->woke);
+    rt.RunFrames(1, kFrame);
+    EXPECT_TRUE(o->woke);
+    EXPECT_TRUE(o->watched.expired());
 }
 
 TEST(ClockTest, ScaledFrameTimeIsCappedAndUnscaledIsNot) {
