@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Screenshot test of the game screen on the desktop build under Xvfb: a fresh game at level start,
+# the same behind a phone's notch and home indicator, and a game after some play (a saved game
+# that the headless player rushline-sim leaves in a temporary data directory), each compared with
+# its stored reference picture. A further check: behind the notch, the band at the top of the
+# screen must change (the header moved down into the safe area), and the map below must not.
+#
+#   run-game-screenshots.sh RUSHLINE RUSHLINE_SIM COMPARE REFERENCE_DIR OUTPUT_DIR
+#
+# The pictures follow the level maps and the tuning: after a change to either, look at the new
+# pictures in OUTPUT_DIR, then store them with RUSHLINE_UPDATE_SCREENSHOTS=1. Mesa's GL driver
+# keeps allocations past exit, so leak reports are off for the game process here.
+set -euo pipefail
+rushline=$1 sim=$2 compare=$3 reference=$4 out=$5
+mkdir -p "$out"
+command -v Xvfb >/dev/null || { echo "Xvfb is missing: run scripts/install-deps" >&2; exit 1; }
+
+rm -f "$out/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [[ -s "$out/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start:" >&2; cat "$out/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[[ -s "$out/display" ]] || { echo "Xvfb gave no display number" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$out/display")"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+
+shoot() {  # NAME DATA_DIR [extra rushline arguments...]
+  local name=$1 data=$2; shift 2
+  "$rushline" --frames 240 --fixed-step --width 540 --height 960 \
+    --data-dir "$data" --screenshot "$out/$name.png" "$@"
+}
+
+rm -rf "$out/data-start" "$out/data-notch" "$out/data-played"
+shoot game-start "$out/data-start"
+shoot game-notch "$out/data-notch" --notch
+# Twelve game minutes of a thrifty player: a few stations open, trains with passengers.
+"$sim" --data-dir "$out/data-played" --seconds 720 --fps 20 --bot greedy >/dev/null
+shoot game-played "$out/data-played"
+
+names=(game-start game-notch game-played)
+if [[ "${RUSHLINE_UPDATE_SCREENSHOTS:-}" == "1" ]]; then
+  for name in "${names[@]}"; do cp "$out/$name.png" "$reference/"; done
+  echo "references updated in $reference"
+fi
+
+status=0
+for name in "${names[@]}"; do
+  "$compare" "$out/$name.png" "$reference/$name.png" --tolerance 12 --max-fraction 0.005 \
+    --diff "$out/$name-diff.png" || { echo "FAIL: $name differs from its reference (see $out/$name-diff.png)"; status=1; }
+done
+# 540 x 960 window: the notch moves the header down to end near y 168; the map between it and
+# the bottom controls (which the home indicator lifts) stays where it was.
+"$compare" "$out/game-notch.png" "$out/game-start.png" --region 0,0,540,160 \
+  --expect-different --min-fraction 0.05 || { echo "FAIL: the header did not move out of the notch"; status=1; }
+"$compare" "$out/game-notch.png" "$out/game-start.png" --region 0,170,540,530 \
+  --tolerance 12 --max-fraction 0.005 || { echo "FAIL: the notch changed the map"; status=1; }
+exit $status
