@@ -23,6 +23,7 @@ namespace {
 // The header and the tuning panel, canvas units of the 1080 × 1920 reference screen.
 struct Layout {
     static constexpr float kHeaderHeight = 230.0f;
+    static constexpr float kCapHeight = 400.0f;  ///< more than any notch
     static constexpr engine::Color kHeaderBack{0.12f, 0.13f, 0.17f, 0.85f};
     static constexpr engine::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr engine::Color kMoneyText{1.0f, 0.84f, 0.2f, 1.0f};
@@ -77,10 +78,18 @@ engine::TextLabel* ChildLabel(engine::Runtime& rt, engine::GameObject& parent, f
 
 void BuildHeader(engine::Runtime& rt, engine::GameObject* canvas, LevelProgressUI*& ui,
                  engine::Button*& nameButton, engine::GameObject*& header) {
-    Rect(rt, header, "Header", canvas, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f},
-         {1080.0f, Layout::kHeaderHeight});
-    header->AddComponent<engine::Image>()->color = Layout::kHeaderBack;
+    // The header object spans the screen so that the shell can fit it to the safe area; its
+    // texts hang from its top edge, over a band of colour that reaches on up behind a notch.
+    header = rt.CreateObject("Header", canvas);
+    header->AddComponent<engine::RectTransform>()->Stretch();
     ui = header->AddComponent<LevelProgressUI>();
+    engine::GameObject* back = rt.CreateObject("Back", header);
+    auto* backRect = back->AddComponent<engine::RectTransform>();
+    backRect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    backRect->pivot = {0.5f, 0.0f};
+    backRect->sizeDelta = {0.0f, Layout::kHeaderHeight + Layout::kCapHeight};
+    backRect->SetAnchoredPosition({0.0f, -Layout::kHeaderHeight});
+    back->AddComponent<engine::Image>()->color = Layout::kHeaderBack;
 
     engine::GameObject* o = nullptr;
     Rect(rt, o, "LevelName", header, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {700.0f, 50.0f});

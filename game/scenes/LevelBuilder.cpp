@@ -35,6 +35,34 @@ StationMetro* BuildStation(engine::Runtime& rt, const LevelMap::Station& spec,
     return station;
 }
 
+/// A station of several lines gets a dark ring around its marker, as transit maps draw changes.
+void MarkInterchanges(engine::Runtime& rt, const LevelMap& map,
+                      const std::vector<StationMetro*>& stations) {
+    std::vector<int> lines(stations.size(), 0);
+    for (const LevelMap::Line& line : map.lines) {
+        std::vector<bool> seen(stations.size(), false);
+        for (const LevelMap::Point& p : line.points) {
+            const auto i = static_cast<std::size_t>(p.station);
+            if (p.IsStation() && !seen[i]) {
+                seen[i] = true;
+                ++lines[i];
+            }
+        }
+    }
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        if (lines[i] < 2) {
+            continue;
+        }
+        engine::GameObject* o = rt.CreateObject("Interchange", &stations[i]->GetGameObject());
+        auto* ring = o->AddComponent<engine::SpriteRenderer>();
+        ring->shape = engine::SpriteShape::Ring;
+        ring->size = {L::kInterchangeRingSize, L::kInterchangeRingSize};
+        ring->outlineWidth = L::kInterchangeRingWidth;
+        ring->color = L::kInterchangeRing;
+        ring->sortingOrder = L::kStationSorting - 1;
+    }
+}
+
 }  // namespace
 
 Level* LevelBuilder::Build(engine::Runtime& rt, const LevelMap& map,
@@ -81,6 +109,7 @@ Level* LevelBuilder::Build(engine::Runtime& rt, const LevelMap& map,
         }
         level->lines.push_back(line);
     }
+    MarkInterchanges(rt, map, stations);
     return level;
 }
 

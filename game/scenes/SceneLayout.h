@@ -13,7 +13,7 @@ struct SceneLayout {
     static constexpr engine::Color kBackground{0.96f, 0.95f, 0.92f, 1.0f};
 
     // ---- segments and plain points -----------------------------------------------------------
-    static constexpr float kSegmentWidth = 0.22f;
+    static constexpr float kSegmentWidth = 0.24f;
     static constexpr int kSegmentSorting = -100;
     static constexpr float kPlainPointSize = 0.22f;
     static constexpr int kPlainPointSorting = -90;
@@ -26,23 +26,27 @@ struct SceneLayout {
     static constexpr engine::Color kStationInner{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr int kStationSorting = -50;
     static constexpr float kStationTapRadius = 0.55f;
-    static constexpr engine::Vector3 kStationCounterOffset{0.82f, 0.0f, 0.0f};
+    /// The counter's first column stands just clear of an interchange ring.
+    static constexpr engine::Vector3 kStationCounterOffset{1.12f, 0.0f, 0.0f};
     static constexpr engine::Vector3 kButtonAnchorOffset{0.0f, 0.85f, 0.0f};
+    static constexpr float kInterchangeRingSize = 0.98f;  ///< around a station of several lines
+    static constexpr float kInterchangeRingWidth = 0.08f;
+    static constexpr engine::Color kInterchangeRing{0.16f, 0.17f, 0.2f, 1.0f};
     static constexpr float kTutorialRingSize = 1.0f;
     static constexpr engine::Color kTutorialRing{1.0f, 0.78f, 0.1f, 1.0f};
 
     // ---- seat counters (12 marks in 2 rows of 6) -----------------------------------------------
     static constexpr int kCounterMarks = 12;
     static constexpr int kCounterColumns = 6;
-    static constexpr float kStationMarkSpacing = 0.17f;
-    static constexpr float kStationMarkSize = 0.14f;
-    static constexpr float kTrainMarkSpacing = 0.12f;
-    static constexpr float kTrainMarkSize = 0.1f;
-    static constexpr float kMarkRing = 0.025f;
+    static constexpr float kStationMarkSpacing = 0.2f;
+    static constexpr float kStationMarkSize = 0.17f;
+    static constexpr float kTrainMarkSpacing = 0.15f;
+    static constexpr float kTrainMarkSize = 0.13f;
+    static constexpr float kMarkRing = 0.032f;
 
     // ---- trains --------------------------------------------------------------------------------
-    static constexpr engine::Vector2 kTrainBodySize{0.8f, 0.34f};
-    static constexpr float kTrainCorner = 0.12f;
+    static constexpr engine::Vector2 kTrainBodySize{1.0f, 0.42f};
+    static constexpr float kTrainCorner = 0.14f;
 
     // ---- money pop-up and opening effect
     // ---------------------------------------------------------

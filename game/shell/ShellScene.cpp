@@ -17,6 +17,7 @@
 #include "game/economy/EconomyControllers.h"
 #include "game/metro/GameManager.h"
 #include "game/progress/LevelCompletion.h"
+#include "game/progress/ProgressScene.h"
 #include "game/shell/AudioSystem.h"
 #include "game/shell/ButtonClickSound.h"
 #include "game/shell/CameraManager.h"
@@ -350,10 +351,19 @@ void WireHooks(engine::Runtime& rt, GameManager& manager, CameraManager* camera)
     }
 }
 
+/// Fits the screen's header to the safe area, so no notch covers its texts.
+void FitHeaderToSafeArea(engine::Runtime& rt) {
+    engine::GameObject* hud = rt.Find(ProgressScene::kCanvas);
+    if (engine::GameObject* header = hud != nullptr ? hud->Find("Header") : nullptr) {
+        header->AddComponent<SafeAreaFilter>();
+    }
+}
+
 }  // namespace
 
 void ShellScene::Install(engine::Runtime& rt, GameManager& manager) {
     BuildAudio(rt);
+    FitHeaderToSafeArea(rt);
     if (Vibrator::Instance(rt) == nullptr) {
         rt.CreateObject(kVibrator)->AddComponent<Vibrator>();
     }
