@@ -22,7 +22,9 @@ using engine::Vector2;
 
 // Every size and colour of the upgrade controls, canvas units of the 1080 × 1920 reference screen.
 struct Layout {
-    static constexpr int kCanvasSorting = 10;  ///< over the header, under the shell's popups
+    /// Over the map's controls, under the header canvas (which carries the tuning panel) and the
+    /// shell's popups.
+    static constexpr int kCanvasSorting = -5;
 
     // Colours shared by both controls: a flat, restrained palette.
     static constexpr Color kEnough{0.16f, 0.62f, 0.34f, 1.0f};

@@ -1,7 +1,7 @@
 // UpgradeScene — adds the upgrade controls to the game screen: the four global upgrade buttons
 // in a row along the bottom of the safe area, and the station upgrade panel that a station tap
 // opens (the game manager's station-tap hook). Both live on their own screen canvas, over the
-// header and the map's controls and under the shell's popups.
+// map's controls and under the header (with its tuning panel) and the shell's popups.
 //
 // Called by the scene's extension after EconomyScene::Install. `addButton` lets the caller give
 // the buttons the shell's press look and click sound; by default they are plain buttons.
