@@ -1,5 +1,6 @@
 #include "game/economy/StationUpgradeUI.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/CloneMap.h"
@@ -137,8 +138,22 @@ void StationUpgradeUI::UpdatePosition() {
     }
     const engine::Vector3 screen = cam->WorldToScreenPoint(station->GetTransform().Position());
     engine::Vector2 local;
-    if (_parent->ScreenPointToLocalPoint({screen.x, screen.y}, local, cam)) {
-        GetTransform().SetLocalPosition({local.x, local.y, 0.0f});
+    if (!_parent->ScreenPointToLocalPoint({screen.x, screen.y}, local, cam)) {
+        return;
+    }
+    float x = local.x;
+    if (_edgeMargin > 0.0f && _clickRect != nullptr) {
+        const engine::Rect bounds = _parent->LocalRect();
+        const float width = _clickRect->Size().x;
+        const float left = bounds.XMin() + _edgeMargin + _clickRect->pivot.x * width;
+        const float right = bounds.XMax() - _edgeMargin - (1.0f - _clickRect->pivot.x) * width;
+        if (left <= right) {
+            x = std::clamp(x, left, right);
+        }
+    }
+    GetTransform().SetLocalPosition({x, local.y, 0.0f});
+    if (_stationMarker != nullptr) {
+        _stationMarker->SetAnchoredPosition({local.x - x, 0.0f});
     }
 }
 
@@ -275,6 +290,7 @@ void StationUpgradeUI::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_trainUpgradeContent);
     map.Remap(_trainLocked);
     map.Remap(_passengersLocked);
+    map.Remap(_stationMarker);
 }
 
 }  // namespace game

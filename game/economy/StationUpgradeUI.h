@@ -77,6 +77,11 @@ public:
     engine::GameObject* _passengersLocked = nullptr;
     engine::Color _enoughMoney = engine::Color::White();
     engine::Color _notEnoughMoney = engine::Color::White();
+    /// Optional: the panel is kept this far (parent units) inside its parent's width, so it
+    /// stays readable over a station near the screen's edge; 0 or less: not kept inside.
+    float _edgeMargin = 0.0f;
+    /// Optional: a mark that stays on the station when the panel is kept inside.
+    engine::RectTransform* _stationMarker = nullptr;
 
     // ---- statics -------------------------------------------------------------------------------
     /// Opens the registered panel for `station` (nothing without a panel). While the panel is
@@ -98,6 +103,8 @@ public:
     void BuyTrain();
     void UpdateView();
     void UpdateUpgradeButtonView();
+    /// Places the panel over the station (its pivot on the station's screen point), kept inside
+    /// the parent's width when `_edgeMargin` is set.
     void UpdatePosition();
 
     void Awake() override;

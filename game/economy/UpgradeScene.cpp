@@ -55,7 +55,11 @@ struct Layout {
     static constexpr Vector2 kPanelSize{640.0f, 470.0f};
     static constexpr float kBelowStation = 90.0f;
     static constexpr float kAboveStation = 60.0f;  ///< gap between station and the body
-    static constexpr Color kPanel{0.97f, 0.96f, 0.93f, 1.0f};
+    static constexpr Color kPanel{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr float kPanelCorner = 36.0f;
+    static constexpr Color kShadow{0.1f, 0.11f, 0.15f, 0.22f};
+    static constexpr float kShadowDrop = 10.0f;
+    static constexpr float kEdgeMargin = 16.0f;  ///< the panel stays this far inside the screen
     static constexpr Vector2 kTabSize{300.0f, 96.0f};
     static constexpr Color kTabActive{0.2f, 0.22f, 0.28f, 1.0f};
     static constexpr Color kTabInactive{0.87f, 0.86f, 0.83f, 1.0f};
@@ -66,7 +70,7 @@ struct Layout {
     static constexpr Vector2 kActionSize{440.0f, 130.0f};
     static constexpr float kActionCaptionFont = 30.0f;
     static constexpr float kActionPriceFont = 48.0f;
-    static constexpr Color kLocked{0.97f, 0.96f, 0.93f, 0.93f};
+    static constexpr Color kLocked{1.0f, 1.0f, 1.0f, 0.97f};
 };
 
 /// Builds the controls; one per Install.
@@ -364,17 +368,25 @@ void BuildPanel(Builder& b, engine::GameObject& canvas) {
     ui->_activeTabColor = Layout::kTabIconActive;
     ui->_inactiveTabColor = Layout::kTabIconInactive;
 
+    engine::GameObject* shadow =
+        b.Object("Shadow", *root, {0.0f, -Layout::kShadowDrop}, Layout::kPanelSize, {0.5f, 1.0f});
+    auto* shade = shadow->AddComponent<engine::Image>();
+    shade->shape = engine::SpriteShape::RoundedRectangle;
+    shade->cornerRadius = Layout::kPanelCorner;
+    shade->color = Layout::kShadow;
+    shade->raycastTarget = false;
     engine::GameObject* body =
         b.Object("Body", *root, {0.0f, 0.0f}, Layout::kPanelSize, {0.5f, 1.0f});
     auto* back = body->AddComponent<engine::Image>();
     back->shape = engine::SpriteShape::RoundedRectangle;
-    back->cornerRadius = 36.0f;
+    back->cornerRadius = Layout::kPanelCorner;
     back->color = Layout::kPanel;
-    b.Shape("Marker", *root, {0.0f, 0.0f}, {150.0f, 150.0f}, Layout::kTabActive,
-            engine::SpriteShape::Ring)
-        ->outlineWidth = 8.0f;
-    auto* marker = root->Find("Marker")->GetComponent<engine::RectTransform>();
-    marker->SetAnchors({0.5f, rect->pivot.y}, {0.5f, rect->pivot.y});
+    auto* marker = b.Shape("Marker", *root, {0.0f, 0.0f}, {150.0f, 150.0f}, Layout::kTabActive,
+                           engine::SpriteShape::Ring);
+    marker->outlineWidth = 8.0f;
+    ui->_stationMarker = marker->GetRectTransform();
+    ui->_stationMarker->SetAnchors({0.5f, rect->pivot.y}, {0.5f, rect->pivot.y});
+    ui->_edgeMargin = Layout::kEdgeMargin;
 
     const float tabX = Layout::kTabSize.x / 2.0f + 6.0f;
     ui->_passengerTab =

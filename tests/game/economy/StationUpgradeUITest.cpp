@@ -262,17 +262,23 @@ TEST_F(StationUpgradeUITest, FollowsTheStationWhileTheCameraMoves) {
         const engine::Vector3 s = cam->WorldToScreenPoint(Station().GetTransform().Position());
         return engine::Vector2{s.x, s.y};
     };
-    const auto pivotOnScreen = [&] {
-        return ui->GetComponent<engine::RectTransform>()->LocalPointToScreenPoint({0.0f, 0.0f});
+    const auto markerOnScreen = [&] {
+        return ui->_stationMarker->LocalPointToScreenPoint({0.0f, 0.0f});
     };
-    for (const engine::Vector3 move :
-         {engine::Vector3{1.5f, -0.5f, 0.0f}, engine::Vector3{-2.0f, 1.0f, 0.0f}}) {
-        cam->GetTransform().SetPosition(cam->GetTransform().Position() + move);
-        cam->orthographicSize *= 1.1f;
+    // Pans that put the station in the middle and near each side edge of the screen.
+    for (const float stationX : {540.0f, 60.0f, 1020.0f}) {
+        const engine::Vector3 world = cam->ScreenToWorldPoint({stationX, 900.0f, 10.0f});
+        const engine::Vector3 offset = Station().GetTransform().Position() - world;
+        cam->GetTransform().SetPosition(cam->GetTransform().Position() + offset);
+        cam->orthographicSize *= 1.05f;
         h.RunFrames(1);
-        const engine::Vector2 at = pivotOnScreen();
-        EXPECT_NEAR(at.x, expected().x, 0.5f);
-        EXPECT_NEAR(at.y, expected().y, 0.5f);
+        const engine::Vector2 at = markerOnScreen();
+        EXPECT_NEAR(at.x, expected().x, 0.5f) << stationX;
+        EXPECT_NEAR(at.y, expected().y, 0.5f) << stationX;
+        const engine::Rect panel = ui->_clickRect->ScreenRect();
+        EXPECT_GE(panel.XMin(), 0.0f) << stationX;
+        EXPECT_LE(panel.XMax(), 1080.0f) << stationX;
+        EXPECT_TRUE(panel.Contains(expected())) << "the station stays inside the touch area";
     }
 }
 
