@@ -1,5 +1,7 @@
 #include "app/desktop/GameOptions.h"
 
+#include "app/common/CommandLine.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -8,46 +10,9 @@
 namespace desktop {
 namespace {
 
-template <class T>
-bool ReadNumber(std::string_view text, T& out) {
-    if (text.empty()) {
-        return false;
-    }
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
-std::string Quoted(std::string_view value) {
-    std::string quoted;  // appended piece by piece: GCC 12 warns wrongly on "'" + s + "'" at -O3
-    quoted.reserve(value.size() + 2);
-    quoted += '\'';
-    quoted += value;
-    quoted += '\'';
-    return quoted;
-}
-
-// X,Y@FRAME with X, Y >= 0 (pixels) and FRAME >= 1.
-bool ReadTap(std::string_view text, ScriptedTap& tap) {
-    const auto comma = text.find(',');
-    const auto at = text.find('@');
-    if (comma == std::string_view::npos || at == std::string_view::npos || at < comma) {
-        return false;
-    }
-    float x = 0.0f, y = 0.0f;
-    long frame = 0;
-    if (!ReadNumber(text.substr(0, comma), x) ||
-        !ReadNumber(text.substr(comma + 1, at - comma - 1), y) ||
-        !ReadNumber(text.substr(at + 1), frame)) {
-        return false;
-    }
-    if (!std::isfinite(x) || !std::isfinite(y) || x < 0.0f || y < 0.0f || frame < 1 ||
-        frame > 100'000'000) {
-        return false;
-    }
-    tap = {x, y, frame};
-    return true;
-}
+using app::Quoted;
+using app::ReadNumber;
+using app::ReadTap;
 
 std::string ParseValue(std::string_view name, std::string_view value, GameOptions& o) {
     if (name == "--scene") {
@@ -150,11 +115,7 @@ GameOptionsParser::Result GameOptionsParser::Parse(const std::vector<std::string
 }
 
 GameOptionsParser::Result GameOptionsParser::Parse(int argc, const char* const* argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        args.emplace_back(argv[i]);
-    }
-    return Parse(args);
+    return Parse(app::ArgumentsOf(argc, argv));
 }
 
 std::string GameOptionsParser::Usage() {

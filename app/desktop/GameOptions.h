@@ -20,15 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "app/common/CommandLine.h"
 #include "engine/platform/SafeAreaSimulation.h"
 
 namespace desktop {
 
-struct ScriptedTap {
-    float x = 0.0f;  ///< framebuffer pixels from the left
-    float y = 0.0f;  ///< framebuffer pixels from the top
-    long frame = 1;  ///< the frame the press is seen in, 1-based
-};
+using ScriptedTap = app::ScriptedTap;  ///< pixels from the top-left of the framebuffer
 
 struct GameOptions {
     std::string scene;  ///< empty: the default scene of the build

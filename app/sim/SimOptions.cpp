@@ -1,5 +1,7 @@
 #include "app/sim/SimOptions.h"
 
+#include "app/common/CommandLine.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -8,15 +10,7 @@
 namespace sim {
 namespace {
 
-template <class T>
-bool ReadNumber(std::string_view text, T& out) {
-    if (text.empty()) {
-        return false;
-    }
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
-}
+using app::ReadNumber;
 
 std::string ParseValue(std::string_view name, std::string_view value, SimOptions& o) {
     if (name == "--data-dir") {
@@ -101,11 +95,7 @@ SimOptionsParser::Result SimOptionsParser::Parse(const std::vector<std::string>&
 }
 
 SimOptionsParser::Result SimOptionsParser::Parse(int argc, const char* const* argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) {
-        args.emplace_back(argv[i]);
-    }
-    return Parse(args);
+    return Parse(app::ArgumentsOf(argc, argv));
 }
 
 std::string SimOptionsParser::Usage() {

@@ -1,5 +1,7 @@
 #include "app/web/WebOptions.h"
 
+#include "app/common/CommandLine.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -7,25 +9,8 @@
 namespace web {
 namespace {
 
-bool ReadNumber(std::string_view text, long& out) {
-    if (text.empty()) {
-        return false;
-    }
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
-}
-
-// The web toolchain's library has no floating-point from_chars; strtof reads the same forms.
-bool ReadNumber(std::string_view text, float& out) {
-    if (text.empty() || text.size() > 32 || text.front() == ' ' || text.front() == '+') {
-        return false;
-    }
-    const std::string copy(text);
-    char* end = nullptr;
-    out = std::strtof(copy.c_str(), &end);
-    return end == copy.c_str() + copy.size();
-}
+using app::ReadNumber;
+using app::ReadTap;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -55,27 +40,6 @@ std::string Decode(std::string_view s) {
         }
     }
     return out;
-}
-
-bool ReadTap(std::string_view text, ScriptedTap& tap) {
-    const auto comma = text.find(',');
-    const auto at = text.find('@');
-    if (comma == std::string_view::npos || at == std::string_view::npos || at < comma) {
-        return false;
-    }
-    float x = 0.0f, y = 0.0f;
-    long frame = 0;
-    if (!ReadNumber(text.substr(0, comma), x) ||
-        !ReadNumber(text.substr(comma + 1, at - comma - 1), y) ||
-        !ReadNumber(text.substr(at + 1), frame)) {
-        return false;
-    }
-    if (!std::isfinite(x) || !std::isfinite(y) || x < 0.0f || y < 0.0f || frame < 1 ||
-        frame > 100'000'000) {
-        return false;
-    }
-    tap = {x, y, frame};
-    return true;
 }
 
 bool ValidStoreName(std::string_view name) {

@@ -19,15 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/common/CommandLine.h"
 #include "engine/platform/SafeAreaSimulation.h"
 
 namespace web {
 
-struct ScriptedTap {
-    float x = 0.0f;  ///< drawing-buffer pixels from the left
-    float y = 0.0f;  ///< drawing-buffer pixels from the top
-    long frame = 1;  ///< the frame the touch is seen in, 1-based
-};
+using ScriptedTap = app::ScriptedTap;  ///< drawing-buffer pixels from the top-left
 
 struct WebOptions {
     std::string scene;  ///< empty: the build's default scene
