@@ -79,6 +79,23 @@ TEST_F(BuyStationButtonTest, PressableOnlyWhenAffordableAndBuysOnATap) {
 }
 
 TEST_F(BuyStationButtonTest, AsksForTheCameraOnceThreeQuartersOfASecondAfterItBecomesAffordable) {
+    // Seen on a grown map: five open points or more when the station is offered.
+    StationMetro* target = button->TargetStation();
+    int open = 0;
+    for (LineMetro* line : GameManager::Instance()->CurrentLevel()->LinesMetro()) {
+        for (Point* point : line->points) {
+            open += point->IsActive ? 1 : 0;
+        }
+    }
+    for (LineMetro* line : GameManager::Instance()->CurrentLevel()->LinesMetro()) {
+        for (Point* point : line->points) {
+            if (open < 5 && !point->IsActive && point != target) {
+                point->IsActive = true;
+                ++open;
+            }
+        }
+    }
+    button->Show("100", *target);
     harness.RunSeconds(2.0);
     EXPECT_TRUE(moves.empty());  // not affordable: no move
     Data().SetMoney(1e9);
@@ -89,7 +106,7 @@ TEST_F(BuyStationButtonTest, AsksForTheCameraOnceThreeQuartersOfASecondAfterItBe
     const engine::Vector3 station = button->TargetStation()->GetTransform().Position();
     EXPECT_EQ(moves[0], station);
     harness.RunSeconds(12.0);
-    EXPECT_EQ(moves.size(), 1u);  // this map has five open points or more: once is enough
+    EXPECT_EQ(moves.size(), 1u);  // five open points or more: once is enough
 }
 
 TEST_F(BuyStationButtonTest, OnAYoungMapTheCameraIsSteeredAgainEveryFiveSeconds) {

@@ -50,7 +50,7 @@ TEST_F(SampleSceneTest, AFreshGameOnTheRealLevelEarnsThePaymentsOfItsTrains) {
     GameManager* manager = GameManager::Instance();
     ASSERT_NE(manager, nullptr);
     GameData& data = manager->GameData();
-    ASSERT_EQ(manager->levels.size(), 2u);
+    ASSERT_EQ(manager->levels.size(), 5u);
     EXPECT_EQ(data.Money(), 190);
     EXPECT_EQ(data.costCurrent, 10);
     EXPECT_FLOAT_EQ(data.speedTrainCurrent, 0.5f);
@@ -72,7 +72,7 @@ TEST_F(SampleSceneTest, AFreshGameOnTheRealLevelEarnsThePaymentsOfItsTrains) {
     for (LineMetro* line : harbour->lines) {
         line->RefreshLine();
     }
-    ASSERT_EQ(harbour->lines[0]->lineList.size(), 2u);  // Central - point - Market
+    ASSERT_EQ(harbour->lines[0]->lineList.size(), 1u);  // Central - Market
 
     const auto trains = rt.FindComponents<TrainMetro>();
     ASSERT_EQ(trains.size(), 1u);  // Harbour Red: Central and Market are open
@@ -83,14 +83,15 @@ TEST_F(SampleSceneTest, AFreshGameOnTheRealLevelEarnsThePaymentsOfItsTrains) {
     EXPECT_EQ(central->TrainsCount(), 1);
     EXPECT_EQ(central->StationLevel(), 1);  // a big station
     EXPECT_EQ(trains[0]->Line(), harbour->lines[0]);
+    EXPECT_EQ(trains[0]->TrainLevel(), 2);  // the map's train start level for Central
 
     rt.RunFrames(40, kFrame);
-    // One train, at Central, which two open lines list: counted once per line, so T = 2.
-    EXPECT_NEAR(data.MoneyPerSec(), 3.6, 1e-9);
+    // One train, at Central, on one line: T = 1.
+    EXPECT_NEAR(data.MoneyPerSec(), 2.0, 1e-9);
 
     rt.RunFrames(5 * 60 * 60, kFrame);  // five minutes
-    // Seats are 1 at metro level 0: a stop pays 10 at Market, 10 + 1 at Central (level 1).
-    const std::set<double> allowed{0.0, 10.0, 11.0};
+    // Seats are 1 at metro level 0: a stop pays 10 at Market, 10 + 10 at Central (level 1).
+    const std::set<double> allowed{0.0, 10.0, 20.0};
     double sum = 0;
     int paid = 0;
     for (double g : gains) {
@@ -100,10 +101,11 @@ TEST_F(SampleSceneTest, AFreshGameOnTheRealLevelEarnsThePaymentsOfItsTrains) {
     }
     EXPECT_EQ(static_cast<int>(gains.size()), payments);  // one change of money per payment
     EXPECT_DOUBLE_EQ(data.Money(), 190 + sum);
-    // A round trip is 2 × 3 units at 0.5 per second plus two stops of about 1.1 s.
-    EXPECT_GT(paid, 30);
-    EXPECT_LT(payments, 50);
-    EXPECT_GT(data.Money(), 190 + 30 * 10);
+    // A round trip is 2 × 2 units at 1.0 per second (0.5 and the train level's 100 %) plus two
+    // stops of about 1.1 s: some 95 stops in five minutes.
+    EXPECT_GT(paid, 70);
+    EXPECT_LT(payments, 110);
+    EXPECT_GT(data.Money(), 190 + 70 * 10);
     EXPECT_GE(market->CurPassenger(), 0);
 }
 

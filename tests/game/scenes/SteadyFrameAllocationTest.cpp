@@ -108,7 +108,7 @@ TEST(SteadyFrameAllocationTest, PlayOnTheRealLevelWithEveryLineRunningAllocatesN
         for (LineMetro* line : manager->CurrentLevel()->lines) {
             line->RefreshLine();
         }
-        ASSERT_EQ(rt.FindComponents<TrainMetro>().size(), 4u);
+        ASSERT_EQ(rt.FindComponents<TrainMetro>().size(), 3u);  // the first level has three lines
         rt.RunFrames(150 * 60, kFrame);  // every station has been served: pools and lists are grown
 
         const double money = manager->GameData().Money();
