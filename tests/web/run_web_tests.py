@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Tests of the web build in headless Chromium, driven through chromedriver (WebDriver).
 
-    run_web_tests.py --build BUILD_DIR [--chromium PATH] [--chromedriver PATH]
-                     [--update-references] [--artifacts DIR] [--measure]
+    run_web_tests.py --build BUILD_DIR [--chromium PATH] [--chromedriver PATH] [--sim PATH]
+                     [--update-references] [--artifacts DIR] [--measure] [--only TEXT]
 
-BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The game page is
+BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The sample page is
 checked against a stored reference picture, a scripted tap and a real touch must change the
-button, and the web backends (local-storage preferences, fetch HEAD requests, page lifecycle,
+button; the game screen on an emulated phone (touch, 3 device pixels per CSS pixel) is checked
+against references at level start, with the settings opened by a scripted tap, and after play
+(a saved game of the headless player rushline-sim, given with --sim, put into local storage),
+and behind a notch; and the web backends (local-storage preferences, fetch HEAD requests, page lifecycle,
 touch input, window.open, vibration, safe area) are exercised in web-checks. Exit status: 0 all
 passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
 
@@ -39,6 +42,10 @@ BUTTON = (270, 620)              # centre of the sample's "Tap me" button, pixel
 BUTTON_BOX = (140, 590, 400, 650)  # left, top, right, bottom of its caption area
 TOLERANCE = 40                   # per channel, 0..255
 MAX_DIFFERING = 0.005            # fraction of pixels allowed beyond the tolerance
+PHONE = (390, 844, 3.0)          # a tall phone in portrait: CSS pixels and device pixel ratio
+PHONE_PIXELS = (1170, 2532)      # its drawing buffer
+PHONE_SETTINGS = (1084, 86)      # centre of the game's settings button there, pixels from the top-left
+PHONE_FRAMES = 240               # frames of every phone picture: start-up glides and popups have ended
 
 
 # ---- PNG ------------------------------------------------------------------------------------
@@ -183,7 +190,11 @@ def free_port():
 # ---- WebDriver ------------------------------------------------------------------------------
 
 class WebDriver:
-    def __init__(self, chromedriver, chromium, mobile=True):
+    def __init__(self, chromedriver, chromium, mobile=True, device=None):
+        """device: (CSS width, CSS height, pixel ratio) of the emulated phone; the default is a
+        540 x 960 screen at one device pixel per CSS pixel."""
+        width, height, ratio = device or (WIDTH, HEIGHT, 1.0)
+        self.chromedriver, self.chromium = chromedriver, chromium
         port = free_port()
         self.base = "http://127.0.0.1:%d" % port
         # Its own process group, so the browser it starts goes with it whatever happens to us.
@@ -196,14 +207,14 @@ class WebDriver:
             except (urllib.error.URLError, ConnectionError):
                 time.sleep(0.1)
         args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                "--window-size=%d,%d" % (WIDTH, HEIGHT), "--autoplay-policy=no-user-gesture-required",
+                "--window-size=%d,%d" % (width, height), "--autoplay-policy=no-user-gesture-required",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--no-first-run", "--disable-extensions"]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
         options = {"binary": chromium, "args": args}
         if mobile:  # a phone: touch events, and the mouse acts as a finger
-            options["mobileEmulation"] = {"deviceMetrics": {"width": WIDTH, "height": HEIGHT, "pixelRatio": 1.0,
+            options["mobileEmulation"] = {"deviceMetrics": {"width": width, "height": height, "pixelRatio": ratio,
                                                             "touch": True, "mobile": True}}
         answer = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
             "browserName": "chrome", "goog:chromeOptions": options, "timeouts": {"script": 60000}}}})
@@ -280,10 +291,73 @@ class WebDriver:
 
 # ---- the tests ------------------------------------------------------------------------------
 
+class Skipped(Exception):
+    """A test that cannot run here (something it needs was not given)."""
+
+
+# Fraction of the pixels of two pictures (URLs, data URLs too) that differ by more than a tolerance
+# in a box [left, top, right, bottom], worked out in the page: the phone's pictures are too big
+# for the pure-Python decoder above. 1 when the sizes differ. PNGs without a colour profile are
+# drawn unchanged into a 2D canvas, so the bytes compared are the bytes stored.
+COMPARE_IN_PAGE = """
+const [urlA, urlB, tolerance, box, done] = arguments;
+const pixels = async (url) => {
+  const image = new Image();
+  image.src = url;
+  await image.decode();
+  const canvas = document.createElement('canvas');
+  canvas.width = image.naturalWidth;
+  canvas.height = image.naturalHeight;
+  const context = canvas.getContext('2d', {willReadFrequently: true});
+  context.drawImage(image, 0, 0);
+  return context.getImageData(0, 0, canvas.width, canvas.height);
+};
+Promise.all([pixels(urlA), pixels(urlB)]).then(([a, b]) => {
+  if (a.width != b.width || a.height != b.height) return done({fraction: 1, size: [a.width, a.height]});
+  const [left, top, right, bottom] = box || [0, 0, a.width, a.height];
+  let count = 0;
+  for (let y = top; y < bottom; ++y) {
+    for (let i = (y * a.width + left) * 4, end = (y * a.width + right) * 4; i < end; i += 4) {
+      if (Math.abs(a.data[i] - b.data[i]) > tolerance || Math.abs(a.data[i + 1] - b.data[i + 1]) > tolerance ||
+          Math.abs(a.data[i + 2] - b.data[i + 2]) > tolerance) ++count;
+    }
+  }
+  done({fraction: count / ((right - left) * (bottom - top)), size: [a.width, a.height]});
+}, (e) => done({error: String(e)}));
+"""
+
+
+def preferences_json(sqlite_file):
+    """The desktop store's table (SQLite) in the browser store's text form."""
+    import sqlite3
+    values = {}
+    with sqlite3.connect("file:%s?mode=ro" % sqlite_file, uri=True) as db:
+        for key, kind, value in db.execute("SELECT key, kind, value FROM preferences"):
+            if kind == 0:
+                values[key] = ["i", int(value)]
+            elif kind == 1:
+                values[key] = ["f", "nan" if value is None else "%.9g" % value]
+            else:
+                values[key] = ["s", str(value)]
+    return {"format": 1, "values": values}
+
+
 class Suite:
     def __init__(self, driver, origin, foreign, open_foreign, args):
         self.d, self.origin, self.foreign, self.open_foreign, self.args = driver, origin, foreign, open_foreign, args
         self.failures = []
+        self.phone_driver = None
+        self.phone_start = None  # data URL of the phone's level-start picture, once taken
+
+    def close(self):
+        if self.phone_driver:
+            self.phone_driver.quit()
+
+    def phone(self):
+        """The browser emulating a phone, started on first use and kept for the other phone tests."""
+        if not self.phone_driver:
+            self.phone_driver = WebDriver(self.args.chromedriver, self.args.chromium, device=PHONE)
+        return self.phone_driver
 
     def check(self, condition, message):
         if not condition:
@@ -295,6 +369,8 @@ class Suite:
         try:
             test()
             print("PASS  %s (%.1f s)" % (name, time.time() - start), flush=True)
+        except Skipped as e:
+            print("SKIP  %s: %s" % (name, e), flush=True)
         except Exception as e:  # one failing test does not stop the others
             print("FAIL  %s: %s" % (name, e), flush=True)
             self.failures.append(name)
@@ -305,14 +381,48 @@ class Suite:
             with open(os.path.join(self.args.artifacts, name), "wb") as f:
                 f.write(png)
 
-    def game(self, query):
-        self.d.go(self.origin + "/site/index.html?" + query)
-        self.d.wait("window.rushline && (rushline.done || rushline.messages.some(m => m.level == 'error'))",
-                    what="the game run")
-        errors = self.d.js("return rushline.messages.filter(m => m.level == 'error').map(m => m.text);")
+    def run_game(self, driver, query):
+        """Runs the game page to its end; the PNG data URL of its last frame."""
+        driver.go(self.origin + "/site/index.html?" + query)
+        driver.wait("window.rushline && (rushline.done || rushline.messages.some(m => m.level == 'error'))",
+                    timeout=120, what="the game run")
+        errors = driver.js("return rushline.messages.filter(m => m.level == 'error').map(m => m.text);")
         self.check(not errors, "the game reported errors: %s" % errors)
-        png = data_url_png(self.d.js("return rushline.screenshot;"))
+        return driver.js("return rushline.screenshot;")
+
+    def game(self, query):
+        png = data_url_png(self.run_game(self.d, query))
         return png, decode_png(png)
+
+    def differing_in_page(self, driver, a, b, box=None):
+        result = driver.js_async(COMPARE_IN_PAGE, a, b, TOLERANCE, box)
+        self.check("error" not in result, "comparing pictures: %s" % result.get("error"))
+        return result["fraction"]
+
+    def phone_game(self, name, query):
+        """The game on the phone for PHONE_FRAMES frames: its picture is saved as an artifact,
+        checked for size and compared with reference/NAME.png (written when missing or asked
+        for). The picture's data URL."""
+        driver = self.phone()
+        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&%s" % (PHONE_FRAMES, query))
+        png = data_url_png(url)
+        self.save("web-%s.png" % name, png)
+        size = struct.unpack(">II", png[16:24])
+        self.check(size == PHONE_PIXELS, "picture is %dx%d, expected %dx%d" % (size + PHONE_PIXELS))
+        reference = os.path.join(REFERENCES, name + ".png")
+        if self.args.update_references or not os.path.exists(reference):
+            with open(reference, "wb") as f:
+                f.write(png)
+            print("      wrote the reference " + reference)
+        fraction = self.differing_in_page(driver, url, self.origin + "/reference/%s.png" % name)
+        self.check(fraction <= MAX_DIFFERING, "%.2f%% of the pixels differ from reference/%s.png (see the %s "
+                   "artifact)" % (100 * fraction, name, "web-%s.png" % name))
+        return url
+
+    def phone_start_picture(self):
+        if not self.phone_start:
+            self.phone_start = self.phone_game("phone-game-start", "store=phone-start-%d" % os.getpid())
+        return self.phone_start
 
     def checks(self, name, argument=""):
         self.d.wait("window.rushlineChecks && rushlineChecks.isReady", what="the checks page")
@@ -367,6 +477,64 @@ class Suite:
         rows = shot[2]
         colours = {rows[y][x * 4:x * 4 + 3] for y in range(0, HEIGHT, 37) for x in range(0, WIDTH, 23)}
         self.check(len(colours) > 8, "the game's picture is nearly blank (%d colours)" % len(colours))
+
+    # -- the game screen on a phone --
+
+    def test_phone_game_screen_at_level_start(self):
+        self.phone_start = None
+        self.phone_start_picture()
+
+    def test_phone_settings_open_from_a_scripted_tap(self):
+        start = self.phone_start_picture()
+        url = self.phone_game("phone-game-settings", "store=phone-settings-%d&tap=%d,%d@60" % (
+            (os.getpid(),) + PHONE_SETTINGS))
+        # The popup covers the middle of the screen.
+        middle = self.differing_in_page(self.phone(), url, start, [100, 800, 1070, 1700])
+        self.check(middle > 0.2, "the settings popup did not open (%.1f%% of the middle differ)" % (100 * middle))
+
+    def test_phone_game_screen_after_play(self):
+        if not self.args.sim:
+            raise Skipped("needs --sim PATH (the headless player rushline-sim) for a saved game")
+        data = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), "phone-played")
+        shutil.rmtree(data, ignore_errors=True)
+        os.makedirs(data)
+        # Twelve game minutes of a thrifty player, as on the desktop: stations open, trains carry people.
+        environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+        subprocess.run([self.args.sim, "--data-dir", data, "--seconds", "720", "--fps", "20", "--bot", "greedy"],
+                       check=True, stdout=subprocess.DEVNULL, env=environment, timeout=120)
+        saved = preferences_json(os.path.join(data, "preferences.sqlite"))
+        # The save is stamped now, so nothing treats the page's start as a return after a long absence.
+        saved["values"]["lastSessionDate"] = ["s", time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())]
+        store = "phone-played-%d" % os.getpid()
+        driver = self.phone()
+        driver.go(self.origin + "/__test/ok")  # a page of the game's origin, to reach its storage
+        driver.js("localStorage.setItem(arguments[0], arguments[1]);", "rushline.preferences." + store,
+                  json.dumps(saved))
+        try:
+            url = self.phone_game("phone-game-played", "store=" + store)
+            map_box = [0, 500, PHONE_PIXELS[0], 2000]
+            changed = self.differing_in_page(driver, url, self.phone_start_picture(), map_box)
+            self.check(changed > 0.02, "the played map looks like the fresh one (%.1f%% differ)" % (100 * changed))
+        finally:
+            driver.go(self.origin + "/__test/ok")
+            driver.js("localStorage.removeItem(arguments[0]);", "rushline.preferences." + store)
+
+    def test_phone_game_screen_behind_a_notch(self):
+        start = self.phone_start_picture()
+        driver = self.phone()
+        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&notch&store=phone-notch-%d" % (
+            PHONE_FRAMES, os.getpid()))
+        self.save("web-phone-game-notch.png", data_url_png(url))
+        width, height = PHONE_PIXELS
+        # The header moves down out of the notch, the bottom controls up off the home indicator,
+        # and the map between them stays where it is.
+        # At level start the header's band ends near y 250 and the controls begin near y 2200.
+        top = self.differing_in_page(driver, url, start, [0, 260, width, 380])
+        bottom = self.differing_in_page(driver, url, start, [0, height - 110, width, height])
+        middle = self.differing_in_page(driver, url, start, [0, 420, width, 2000])
+        self.check(top > 0.5, "the header did not move out of the notch (%.1f%% differ)" % (100 * top))
+        self.check(bottom > 0.3, "the bottom controls did not move up (%.1f%% differ)" % (100 * bottom))
+        self.check(middle <= MAX_DIFFERING, "the notch changed the map (%.2f%% differ)" % (100 * middle))
 
     def test_a_lost_webgl_context_comes_back_drawing(self):
         self.d.go(self.origin + "/site/index.html?scene=sample&fixed-step&store=test-context")
@@ -565,6 +733,17 @@ def measure(driver, origin, build):
         times.sort()
         print("  %-22s median %.0f, min %.0f, max %.0f" % (scene or "the game (default)", times[2], times[0],
                                                            times[-1]))
+    phone = WebDriver(driver.chromedriver, driver.chromium, device=PHONE)
+    try:
+        times = []
+        for i in range(5):
+            phone.go(origin + "/site/index.html?store=measure-phone")
+            times.append(phone.wait("window.rushline && rushline.firstFrameMs", what="the first frame"))
+        times.sort()
+        print("  %-22s median %.0f, min %.0f, max %.0f" % ("the game, %dx%d phone" % PHONE_PIXELS, times[2],
+                                                           times[0], times[-1]))
+    finally:
+        phone.quit()
 
 
 def main():
@@ -576,6 +755,7 @@ def main():
     parser.add_argument("--artifacts", help="folder for the pictures taken")
     parser.add_argument("--measure", action="store_true", help="only measure size and load time")
     parser.add_argument("--only", help="run the tests whose name contains this text")
+    parser.add_argument("--sim", help="the headless player rushline-sim, for the game after play")
     args = parser.parse_args()
 
     site = os.path.join(args.build, "site")
@@ -590,7 +770,7 @@ def main():
 
     # A CTest time-out sends SIGTERM: end through the finally below, which closes the browser.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    Handler.roots = {"/site/": site, "/checks/": checks}
+    Handler.roots = {"/site/": site, "/checks/": checks, "/reference/": REFERENCES}
     server, origin = start_server(Handler)
 
     class Foreign(Handler):
@@ -605,10 +785,13 @@ def main():
             measure(driver, origin, args.build)
             return 0
         suite = Suite(driver, origin, foreign, open_foreign, args)
-        tests = [getattr(suite, n) for n in dir(suite) if n.startswith("test_")]
-        for test in sorted(tests, key=lambda t: t.__code__.co_firstlineno):
-            if not args.only or args.only in test.__name__:
-                suite.run(test)
+        try:
+            tests = [getattr(suite, n) for n in dir(suite) if n.startswith("test_")]
+            for test in sorted(tests, key=lambda t: t.__code__.co_firstlineno):
+                if not args.only or args.only in test.__name__:
+                    suite.run(test)
+        finally:
+            suite.close()
         print("%d failed" % len(suite.failures) if suite.failures else "all passed")
         return 1 if suite.failures else 0
     finally:
