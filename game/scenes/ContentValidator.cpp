@@ -108,6 +108,49 @@ void CheckOpenStations(const LevelMap& map, std::vector<std::string>& out) {
                           "the two open stations share no line, so no train could run"));
 }
 
+// An opening station gives first trains only to its own `Line`, the last line listing it. A line
+// met by other lines at several interchanges can be reached from two of them before its own
+// stations open; unless it is the line of each of them (or starts with its train), the second of
+// them may leave it with two open stations and no train until the level is next loaded.
+void CheckInterchangeLines(const LevelMap& map, std::vector<std::string>& out) {
+    std::vector<int> lastLine(map.stations.size(), -1);
+    std::vector<int> lineCount(map.stations.size(), 0);
+    for (std::size_t l = 0; l < map.lines.size(); ++l) {
+        for (const LevelMap::Point& p : map.lines[l].points) {
+            if (p.IsStation() && lastLine[p.station] != static_cast<int>(l)) {
+                lastLine[p.station] = static_cast<int>(l);
+                ++lineCount[p.station];
+            }
+        }
+    }
+    for (std::size_t l = 0; l < map.lines.size(); ++l) {
+        const LevelMap::Line& line = map.lines[l];
+        int open = 0;
+        std::vector<int> interchanges;
+        for (const LevelMap::Point& p : line.points) {
+            if (p.IsStation()) {
+                open += map.stations[p.station].open ? 1 : 0;
+                if (lineCount[p.station] > 1) {
+                    interchanges.push_back(p.station);
+                }
+            }
+        }
+        if (open >= 2 || interchanges.size() < 2) {
+            continue;
+        }
+        for (const int s : interchanges) {
+            if (lastLine[s] != static_cast<int>(l)) {
+                out.push_back(Problem(
+                    map.file, line.field,
+                    "meets other lines at several stations, but \"" + map.stations[s].id +
+                        "\" belongs to " + map.lines[lastLine[s]].field +
+                        " (the last line listing it): opened from there it may leave this line "
+                        "without a train; list this line after the others it meets"));
+            }
+        }
+    }
+}
+
 // [SECTION] files
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -209,6 +252,7 @@ std::vector<std::string> ContentValidator::CheckLevel(const LevelMap& map,
     CheckLines(map, out);
     CheckStations(map, trains, out);
     CheckOpenStations(map, out);
+    CheckInterchangeLines(map, out);
     return out;
 }
 

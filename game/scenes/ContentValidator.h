@@ -3,7 +3,9 @@
 // Level rules: every line has at least two points; exactly two stations are open at the start,
 // and they share a line (so a train can run); station ids are unique and every station lies on
 // a line, at most once per line; neighbouring points of a line are apart; the camera bounds have
-// a size; `multiStationIndex` is above 0; `trainStartLevel` is a level of the train table. Line
+// a size; `multiStationIndex` is above 0; `trainStartLevel` is a level of the train table; a line
+// that meets others at several interchanges is the last line listing each of them (or starts with
+// two open stations), so it gets its train whichever of them opens second. Line
 // names are unique across all levels (the save keys are made from them). Tables: N and M from 2
 // to 10, the other arrays long enough. Economy record: speeds, intervals and waits usable.
 //

@@ -75,6 +75,13 @@ TEST(ContentValidatorTest, BrokenLevelsAreReportedWithFileAndField) {
          "level.json: stations[0].trainStartLevel: must be 0 to 9"},
         {"camera", json::parse(R"([{"op":"replace","path":"/camera/bounds/width","value":0}])"),
          "level.json: camera.bounds: width and height must be above 0"},
+        // B meets A at Two and C at Three; C, listed last, owns Three and reaches it first from
+        // One, so B has Two and Three open and no train.
+        {"interchange of another line",
+         json::parse(
+             R"([{"op":"add","path":"/lines/-","value":{"name":"T C","color":"#0000FF","points":[{"station":"Three"},{"station":"One"}]}}])"),
+         "level.json: lines[1]: meets other lines at several stations, but \"Three\" belongs to "
+         "lines[2] (the last line listing it)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
