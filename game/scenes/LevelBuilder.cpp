@@ -19,19 +19,19 @@ engine::Vector3 At(engine::Vector2 p) {
     return {p.x, p.y, 0.0f};
 }
 
-StationMetro* BuildStation(engine::Runtime& rt, const LevelMap::Station& spec,
+StationMetro* BuildStation(engine::Runtime& rt, const LevelMap::Station& entry,
                            const MetroTemplates& templates, engine::GameObject* parent) {
     engine::GameObject* o = rt.Instantiate(templates.station->GetGameObject(), parent);
-    o->SetName(spec.id);
-    o->GetTransform().SetLocalPosition(At(spec.position));
-    const float scale = spec.big ? L::kBigStationMapScale : 1.0f;
+    o->SetName(entry.id);
+    o->GetTransform().SetLocalPosition(At(entry.position));
+    const float scale = entry.big ? L::kBigStationMapScale : 1.0f;
     o->GetTransform().SetLocalScale({scale, scale, scale});
     auto* station = o->GetComponent<StationMetro>();
-    station->IsActive = spec.open;
-    station->multiStationIndex = spec.multiStationIndex;
-    station->individualColor = spec.color;
-    station->tutorial = spec.tutorial;
-    station->TrainStartLevel = spec.trainStartLevel;
+    station->IsActive = entry.open;
+    station->multiStationIndex = entry.multiStationIndex;
+    station->individualColor = entry.color;
+    station->tutorial = entry.tutorial;
+    station->TrainStartLevel = entry.trainStartLevel;
     return station;
 }
 
@@ -84,17 +84,17 @@ Level* LevelBuilder::Build(engine::Runtime& rt, const LevelMap& map,
 
     engine::GameObject* stationRoot = rt.CreateObject("Stations", levelObject);
     std::vector<StationMetro*> stations;
-    for (const LevelMap::Station& spec : map.stations) {
-        stations.push_back(BuildStation(rt, spec, templates, stationRoot));
+    for (const LevelMap::Station& entry : map.stations) {
+        stations.push_back(BuildStation(rt, entry, templates, stationRoot));
     }
 
-    for (const LevelMap::Line& spec : map.lines) {
-        engine::GameObject* lineObject = rt.CreateObject("Line " + spec.name, levelObject);
+    for (const LevelMap::Line& entry : map.lines) {
+        engine::GameObject* lineObject = rt.CreateObject("Line " + entry.name, levelObject);
         auto* line = lineObject->AddComponent<LineMetro>();
-        line->lineColor = spec.color;
+        line->lineColor = entry.color;
         line->trainPref = templates.train;
-        for (std::size_t i = 0; i < spec.points.size(); ++i) {
-            const LevelMap::Point& p = spec.points[i];
+        for (std::size_t i = 0; i < entry.points.size(); ++i) {
+            const LevelMap::Point& p = entry.points[i];
             if (p.IsStation()) {
                 line->points.push_back(stations[static_cast<std::size_t>(p.station)]);
                 continue;

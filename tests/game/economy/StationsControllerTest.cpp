@@ -36,12 +36,12 @@ protected:
         manager->SetCurrentLevel(level);
     }
 
-    LineMetro* AddLine(std::string_view spec) {
+    LineMetro* AddLine(std::string_view pattern) {
         engine::GameObject* object = runtime.CreateObject(
             "Line" + std::to_string(level->lines.size()), &level->GetGameObject());
         auto* line = object->AddComponent<LineMetro>();
         line->levelManager = level;
-        for (char c : spec) {
+        for (char c : pattern) {
             engine::GameObject* p = runtime.CreateObject("P", object);
             Point* point = std::tolower(static_cast<unsigned char>(c)) == 's'
                                ? static_cast<Point*>(p->AddComponent<StationMetro>())

@@ -30,11 +30,11 @@ TEST(LevelCompletion, ProgressRemainingAndTheWinFollowTheOpenStations) {
         fresh.completion->playWin = [&] { seen.push_back("sound"); };
         fresh.completion->trackLevelFinished = [&] { seen.push_back("analytics"); };
         Level* level = fresh.AddLevel("Twelve");
-        std::string spec;
+        std::string pattern;
         for (int i = 0; i < 12; ++i) {
-            spec += i < row.open ? "Sp" : "sp";
+            pattern += i < row.open ? "Sp" : "sp";
         }
-        fresh.AddLine(*level, "Long", spec);
+        fresh.AddLine(*level, "Long", pattern);
         int progressEvents = 0;
         auto sub = fresh.data.CurrentLevelProgressChanged.Subscribe([&] { ++progressEvents; });
 
@@ -59,12 +59,12 @@ protected:
     /// Opens the first `open` stations of a 12-station line.
     Level* TwelveStations(int open) {
         Level* level = game.AddLevel("Twelve");
-        std::string spec;
+        std::string pattern;
         for (int i = 0; i < 12; ++i) {
-            spec += i < open ? 'S' : 's';
-            spec += 'p';
+            pattern += i < open ? 'S' : 's';
+            pattern += 'p';
         }
-        game.AddLine(*level, "Long", spec);
+        game.AddLine(*level, "Long", pattern);
         return level;
     }
     MiniGame game;

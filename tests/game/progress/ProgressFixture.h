@@ -94,16 +94,16 @@ public:
         return level;
     }
 
-    /// A line named `lineName` on `level` with points from `spec` (see above); `shared` puts an
-    /// existing station at the index where the spec has '*'.
-    game::LineMetro* AddLine(game::Level& level, std::string lineName, std::string_view spec,
+    /// A line named `lineName` on `level` with points from `pattern` (see above); `shared` puts an
+    /// existing station at the index where the pattern has '*'.
+    game::LineMetro* AddLine(game::Level& level, std::string lineName, std::string_view pattern,
                              game::StationMetro* shared = nullptr) {
         engine::GameObject* object =
             runtime.CreateObject(std::move(lineName), &level.GetGameObject());
         auto* line = object->AddComponent<game::LineMetro>();
         line->levelManager = &level;
-        for (std::size_t i = 0; i < spec.size(); ++i) {
-            const char c = spec[i];
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            const char c = pattern[i];
             if (c == '*') {
                 line->points.push_back(shared);
                 continue;
@@ -126,7 +126,7 @@ public:
     static game::StationMetro* Station(game::LineMetro& line, std::size_t i) {
         return line.points.at(i)->AsStation();
     }
-    /// The open flags of a line as a spec string.
+    /// The open flags of a line as a pattern string.
     static std::string Flags(const game::LineMetro& line) {
         std::string s;
         for (const game::Point* p : line.points) {
