@@ -116,6 +116,9 @@ void Canvas::RefreshLayout() {
     std::function<void(const GameObject&, const Rect&)> visit = [&](const GameObject& o,
                                                                     const Rect& rect) {
         for (const auto& child : o.Children()) {
+            if (!child->ActiveSelf()) {
+                continue;  // laid out when it is shown: every reader refreshes the layout first
+            }
             const RectTransform* rt = child->GetComponent<RectTransform>();
             if (rt == nullptr) {
                 continue;  // a plain object ends the layout below it

@@ -153,6 +153,27 @@ TEST(CanvasLayoutTest, AParentsNewSizeKeepsTheChildsAnchoredPosition) {
     ExpectRect(badge->CanvasRect(), {540 + 300 - 30, 960 + 100 - 30, 40, 40});
 }
 
+// Hidden branches are skipped by the layout; shown again, they follow what changed meanwhile.
+TEST(CanvasLayoutTest, AHiddenBranchIsLaidOutAgainOnceShown) {
+    Harness h;
+    Canvas* canvas = uitest::MakeCanvas(h.Rt());
+    RectTransform* panel =
+        uitest::MakeRect(h.Rt(), &canvas->GetGameObject(), "Panel", {0, 0}, {400, 400});
+    RectTransform* badge =
+        h.Rt().CreateObject("Badge", &panel->GetGameObject())->AddComponent<RectTransform>();
+    badge->SetAnchors({1, 1}, {1, 1});
+    badge->sizeDelta = {40, 40};
+    badge->SetAnchoredPosition({-10, -10});
+    panel->GetGameObject().SetActive(false);
+    panel->sizeDelta = {600, 200};
+    h.RunFrames(1);
+
+    panel->GetGameObject().SetActive(true);
+    h.RunFrames(1);
+    EXPECT_EQ(badge->AnchoredPosition(), Vector2(-10, -10));
+    ExpectRect(badge->CanvasRect(), {540 + 300 - 30, 960 + 100 - 30, 40, 40});
+}
+
 TEST(CanvasLayoutTest, ScaleAndRotationOfTheChainApply) {
     Harness h;
     Canvas* canvas = uitest::MakeCanvas(h.Rt());
