@@ -72,8 +72,11 @@ void RenderListBuilder::Build(const Runtime& runtime, TextureStore* textures, Re
         }
     }
 
-    std::stable_sort(world_.begin(), world_.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.order < b.order; });
+    // Ranges were staged in hierarchy order, so their first index breaks ties the way a stable
+    // sort would, without the temporary buffer a stable sort allocates every frame.
+    std::sort(world_.begin(), world_.end(), [](const Keyed& a, const Keyed& b) {
+        return a.order != b.order ? a.order < b.order : a.first < b.first;
+    });
     for (const Keyed& k : world_) {
         for (std::uint32_t i = 0; i < k.count; ++i) {
             const RenderItem& item = staging_.Items()[k.first + i];
@@ -85,9 +88,16 @@ void RenderListBuilder::Build(const Runtime& runtime, TextureStore* textures, Re
         }
     }
 
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // A handful of canvases: an insertion sort keeps hierarchy order among equals and allocates
+    // nothing.
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        Canvas* canvas = canvases_[i];
+        std::size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->sortingOrder > canvas->sortingOrder; --j) {
+            canvases_[j] = canvases_[j - 1];
+        }
+        canvases_[j] = canvas;
+    }
     for (Canvas* canvas : canvases_) {
         canvas->RefreshLayout();
         AddCanvasTree(canvas->GetGameObject(), *canvas);

@@ -11,12 +11,9 @@ Camera* Camera::Main(const Runtime& runtime) {
     if (registry == nullptr) {
         return nullptr;
     }
-    for (Camera* camera : registry->Live()) {
-        if (camera->isMain && camera->IsActiveAndEnabled()) {
-            return camera;
-        }
-    }
-    return nullptr;
+    // Asked several times a frame (render list, hit tests): no copy of the registry.
+    return registry->FindFirst(
+        [](const Camera& camera) { return camera.isMain && camera.IsActiveAndEnabled(); });
 }
 
 void Camera::OnEnable() {

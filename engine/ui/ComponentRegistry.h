@@ -27,6 +27,18 @@ public:
             return live == nullptr || live == component;
         });
     }
+    /// The first live entry, in enabling order, that `accept` takes; nothing is copied, so
+    /// `accept` must not change the registry.
+    template <class Accept>
+    T* FindFirst(Accept&& accept) const {
+        for (const Ref<T>& r : entries_) {
+            if (T* t = r.Get(); t != nullptr && accept(*t)) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
     /// Live entries in the order they were enabled; a copy, so callers may change the registry.
     std::vector<T*> Live() const {
         std::vector<T*> out;
