@@ -23,6 +23,23 @@ void ExpectRect(const Rect& actual, const Rect& expected, float tolerance = 1e-3
     EXPECT_NEAR(actual.height, expected.height, tolerance);
 }
 
+// A 400 × 400 panel in the middle of the canvas with a 40 × 40 badge 10 units inside its
+// top-right corner.
+struct PanelWithBadge {
+    RectTransform* panel;
+    RectTransform* badge;
+};
+PanelWithBadge MakePanelWithBadge(Harness& h, Canvas& canvas) {
+    RectTransform* panel =
+        uitest::MakeRect(h.Rt(), &canvas.GetGameObject(), "Panel", {0, 0}, {400, 400});
+    RectTransform* badge =
+        h.Rt().CreateObject("Badge", &panel->GetGameObject())->AddComponent<RectTransform>();
+    badge->SetAnchors({1, 1}, {1, 1});
+    badge->sizeDelta = {40, 40};
+    badge->SetAnchoredPosition({-10, -10});
+    return {panel, badge};
+}
+
 }  // namespace
 
 TEST(CanvasLayoutTest, ScaleFactorFollowsTheModeAndTheScreen) {
@@ -138,13 +155,7 @@ TEST(CanvasLayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
 TEST(CanvasLayoutTest, AParentsNewSizeKeepsTheChildsAnchoredPosition) {
     Harness h;
     Canvas* canvas = uitest::MakeCanvas(h.Rt());
-    RectTransform* panel =
-        uitest::MakeRect(h.Rt(), &canvas->GetGameObject(), "Panel", {0, 0}, {400, 400});
-    RectTransform* badge =
-        h.Rt().CreateObject("Badge", &panel->GetGameObject())->AddComponent<RectTransform>();
-    badge->SetAnchors({1, 1}, {1, 1});
-    badge->sizeDelta = {40, 40};
-    badge->SetAnchoredPosition({-10, -10});
+    auto [panel, badge] = MakePanelWithBadge(h, *canvas);
     ExpectRect(badge->CanvasRect(), {540 + 200 - 30, 960 + 200 - 30, 40, 40});
 
     panel->sizeDelta = {600, 200};
@@ -157,13 +168,7 @@ TEST(CanvasLayoutTest, AParentsNewSizeKeepsTheChildsAnchoredPosition) {
 TEST(CanvasLayoutTest, AHiddenBranchIsLaidOutAgainOnceShown) {
     Harness h;
     Canvas* canvas = uitest::MakeCanvas(h.Rt());
-    RectTransform* panel =
-        uitest::MakeRect(h.Rt(), &canvas->GetGameObject(), "Panel", {0, 0}, {400, 400});
-    RectTransform* badge =
-        h.Rt().CreateObject("Badge", &panel->GetGameObject())->AddComponent<RectTransform>();
-    badge->SetAnchors({1, 1}, {1, 1});
-    badge->sizeDelta = {40, 40};
-    badge->SetAnchoredPosition({-10, -10});
+    auto [panel, badge] = MakePanelWithBadge(h, *canvas);
     panel->GetGameObject().SetActive(false);
     panel->sizeDelta = {600, 200};
     h.RunFrames(1);
