@@ -2,10 +2,7 @@
 
 #include "app/common/CommandLine.h"
 
-#include <charconv>
-#include <cmath>
 #include <string_view>
-#include <system_error>
 
 namespace desktop {
 namespace {

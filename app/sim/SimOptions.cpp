@@ -2,10 +2,8 @@
 
 #include "app/common/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
-#include <system_error>
 
 namespace sim {
 namespace {

@@ -2,9 +2,7 @@
 
 #include "app/common/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace web {
 namespace {
