@@ -20,7 +20,7 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
-    if (!g_enabled) {
+    if (!g_enabled && level != LogLevel::Error) {
         return;
     }
     if (g_sink) {

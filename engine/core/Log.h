@@ -1,7 +1,8 @@
 // Log — the engine's three-level log with one switch that silences it.
 //
-// Lines go to a sink (standard error by default; tests install their own). When the
-// switch is off nothing reaches the sink, whatever the level.
+// Lines go to a sink (standard error by default; tests install their own). The switch silences
+// the information and warning tiers only: errors always reach the sink, because an error is
+// what a player or a developer must hear of (a save that failed, a value that was replaced).
 #pragma once
 
 #include <functional>
@@ -21,7 +22,7 @@ public:
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Write(LogLevel level, std::string_view message);
 
-    /// The one switch: false drops every line.
+    /// The one switch: false drops information and warning lines; error lines still pass.
     static void SetEnabled(bool enabled);
     static bool Enabled();
 
