@@ -156,6 +156,41 @@ TEST_F(SampleSceneTest, ABrokenLevelIsLeftOutWithAnErrorAndTheGameStillRuns) {
     EXPECT_EQ(rt.FindComponents<TrainMetro>().size(), 1u);
 }
 
+TEST_F(SampleSceneTest, ANumberBeyondADoubleInTheContentIsReportedAndTheGameStillRuns) {
+    test::ContentFiles files;
+    for (const char* name : {"tuning/GameData.json", "tuning/UpgradeStationData.json",
+                             "tuning/UpgradeTrainData.json", "levels/harbour.json"}) {
+        files.CopyShipped(name);
+    }
+    files.WriteText("levels/levels.json", R"({ "levels": ["huge", "harbour"] })");
+    nlohmann::json huge = test::ValidLevel();
+    huge["stations"][1]["x"] = 12345;
+    std::string hugeText = huge.dump();
+    files.WriteText("levels/huge.json", hugeText.replace(hugeText.find("12345"), 5, "2e999"));
+    files.WriteText("tuning/UpgradeStationData.json",
+                    R"({ "StationUpgradeMultiplier": [0, 1e400] })");
+    engine::Assets::SetRoot(files.Root());
+    std::vector<std::string> errors;
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) {
+            errors.emplace_back(line);
+        }
+    });
+
+    SampleScene::Register(rt);
+    rt.LoadScene(SampleScene::kName);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].find("assets/tuning/UpgradeStationData.json: StationUpgradeMultiplier[1]: "
+                             "number too large for a double: 1e400"),
+              0u)
+        << errors[0];
+    EXPECT_EQ(errors[1].find("assets/levels/huge.json: stations[1].x: number too large"), 0u)
+        << errors[1];
+    rt.RunFrames(60, kFrame);
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->CurrentLevel()->LevelName(), "Harbour");
+}
+
 TEST_F(SampleSceneTest, WithoutAnyLevelTheSceneStillStarts) {
     test::ContentFiles files;
     files.WriteText("levels/levels.json", R"({ "levels": [] })");
