@@ -1,11 +1,13 @@
-// rushline-validate — checks level maps and tuning assets before they ship.
+// rushline-validate — checks the content the game reads before it ships.
 //
-//   rushline-validate                 the game's own asset folder (levels by the index, tuning)
+//   rushline-validate                 the game's own asset folder: every tuning asset, the level
+//                                     index and its levels, the sounds the clips name
 //   rushline-validate PATH...         the given files; folders are searched for *.json
 //
 // Prints one line per problem ("file: field: reason"). Exit status: 0 all valid, 1 problems
-// found, 2 bad arguments.
+// found (or the check itself failed), 2 bad arguments.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,7 +20,7 @@ namespace {
 void PrintUsage(std::FILE* to) {
     std::fputs(
         "usage: rushline-validate [PATH...]\n"
-        "  Checks level maps and tuning assets. Without PATH, the game's asset folder;\n"
+        "  Checks the content the game reads. Without PATH, the game's asset folder;\n"
         "  a PATH is a JSON file or a folder searched for *.json.\n"
         "  Exit status: 0 valid, 1 problems found, 2 bad arguments.\n",
         to);
@@ -48,9 +50,15 @@ int main(int argc, char** argv) {
         paths.emplace_back(argv[i]);
     }
 
-    const std::vector<std::string> problems = paths.empty()
-                                                  ? game::ContentValidator::ValidateAssetRoot()
-                                                  : game::ContentValidator::ValidatePaths(paths);
+    std::vector<std::string> problems;
+    try {
+        problems = paths.empty() ? game::ContentValidator::ValidateAssetRoot()
+                                 : game::ContentValidator::ValidatePaths(paths);
+    } catch (const std::exception& e) {
+        // Content faults are problems above; this is the check failing (a folder it cannot list).
+        std::fprintf(stderr, "rushline-validate: the check failed: %s\n", e.what());
+        return 1;
+    }
     for (const std::string& problem : problems) {
         std::printf("%s\n", problem.c_str());
     }

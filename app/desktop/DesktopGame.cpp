@@ -98,14 +98,14 @@ bool WriteScreenshot(engine::RenderSystem& render, const engine::DesktopWindow& 
 
 }  // namespace
 
-void DesktopGame::RegisterScenes(engine::Runtime& runtime) {
+void DesktopGame::RegisterScenes(engine::Runtime& runtime, const GameOptions& options) {
     samples::EngineSampleScene::Register(runtime);
-    game::GameScenes::Register(runtime);
+    game::GameScenes::Register(runtime, {.tuningPanel = options.tuningPanel});
 }
 
 int DesktopGame::Run() {
     engine::Runtime rt;
-    RegisterScenes(rt);
+    RegisterScenes(rt, options_);
     const std::string scene = options_.scene.empty() ? kDefaultScene : options_.scene;
     if (!rt.HasScene(scene)) {
         std::cerr << "rushline: there is no scene '" << scene << "' (the default is "

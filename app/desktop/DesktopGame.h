@@ -30,8 +30,9 @@ public:
 
     /// The scene opened when none is asked for: the game ("sample" opens the engine sample).
     static constexpr const char* kDefaultScene = "SampleScene";
-    /// Registers every scene this build has: the game's, with all its parts, and the engine sample.
-    static void RegisterScenes(engine::Runtime& runtime);
+    /// Registers every scene this build has: the game's, with all its parts (the tuning panel
+    /// as `options` ask), and the engine sample.
+    static void RegisterScenes(engine::Runtime& runtime, const GameOptions& options);
 
 private:
     GameOptions options_;

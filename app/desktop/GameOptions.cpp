@@ -68,6 +68,7 @@ bool TakesValue(std::string_view name) {
 
 GameOptionsParser::Result GameOptionsParser::Parse(const std::vector<std::string>& args) {
     GameOptions o;
+    o.tuningPanel = TuningPanelByDefault();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         std::string_view name = arg;
@@ -82,6 +83,10 @@ GameOptionsParser::Result GameOptionsParser::Parse(const std::vector<std::string
         }
         if (name == "--notch" && !inlineValue) {
             o.safeArea = engine::SafeAreaSimulation::Notch();
+            continue;
+        }
+        if (name == "--tuning-panel" && !inlineValue) {
+            o.tuningPanel = true;
             continue;
         }
         if (!TakesValue(name)) {
@@ -115,10 +120,18 @@ GameOptionsParser::Result GameOptionsParser::Parse(int argc, const char* const* 
     return Parse(app::ArgumentsOf(argc, argv));
 }
 
+bool GameOptionsParser::TuningPanelByDefault() {
+#ifdef RUSHLINE_TUNING_PANEL_BY_DEFAULT
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::string GameOptionsParser::Usage() {
     return "usage: rushline [--scene NAME] [--width W] [--height H] [--data-dir DIR]\n"
            "                [--frames N] [--fixed-step] [--screenshot FILE] [--tap X,Y@FRAME ...]\n"
-           "                [--notch | --safe-area-insets TOP,RIGHT,BOTTOM,LEFT]\n"
+           "                [--notch | --safe-area-insets TOP,RIGHT,BOTTOM,LEFT] [--tuning-panel]\n"
            "  --scene NAME       scene to open: SampleScene (the game, the default) or sample\n"
            "  --width, --height  window size, 64 to 8192 (default 540 x 960, portrait)\n"
            "  --data-dir DIR     where the player's data is kept\n"
@@ -127,7 +140,10 @@ std::string GameOptionsParser::Usage() {
            "  --screenshot FILE  write the last frame as a PNG (needs --frames)\n"
            "  --tap X,Y@FRAME    click at pixel X,Y (from the top-left) before frame FRAME\n"
            "  --notch            pretend a phone's notch and home indicator (safe area)\n"
-           "  --safe-area-insets cut TOP,RIGHT,BOTTOM,LEFT pixels from the safe area\n";
+           "  --safe-area-insets cut TOP,RIGHT,BOTTOM,LEFT pixels from the safe area\n"
+           "  --tuning-panel     the developer's tuning panel: five quick taps on the level\n"
+           "                     name open it" +
+           std::string(TuningPanelByDefault() ? " (this build has it without the flag)\n" : "\n");
 }
 
 }  // namespace desktop

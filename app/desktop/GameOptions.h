@@ -2,7 +2,7 @@
 //
 //   rushline [--scene NAME] [--width W] [--height H] [--data-dir DIR]
 //            [--frames N] [--fixed-step] [--screenshot FILE] [--tap X,Y@FRAME ...]
-//            [--notch | --safe-area-insets TOP,RIGHT,BOTTOM,LEFT]
+//            [--notch | --safe-area-insets TOP,RIGHT,BOTTOM,LEFT] [--tuning-panel]
 //
 // `--frames N` runs N frames and exits; with `--screenshot FILE` the picture of the last frame
 // is written as a PNG first. `--fixed-step` advances every frame by the fixed test frame time
@@ -12,6 +12,9 @@
 // corner as in a screenshot, just before frame FRAME (the first frame is 1), and releases it before
 // the next frame; it may be given several times. `--notch` pretends the window is a phone with a
 // notch and a home indicator; `--safe-area-insets` cuts the given pixels from the safe area.
+// `--tuning-panel` puts the developer's tuning panel in the game (five quick taps on the level
+// name open it); builds configured with RUSHLINE_TUNING_PANEL (the dev preset) have it without
+// the flag, players' builds never do unless asked.
 // Parsing never exits or prints: a bad command line comes back as an error text, and the entry
 // point prints it with the usage and ends with status 2.
 #pragma once
@@ -37,6 +40,7 @@ struct GameOptions {
     std::string screenshotPath;
     std::vector<ScriptedTap> taps;
     engine::SafeAreaSimulation safeArea;  ///< no insets unless --notch or --safe-area-insets
+    bool tuningPanel = false;             ///< the developer's tuning panel is in the game
     bool help = false;
 
     static constexpr double kFixedStepSeconds = 1.0 / 60.0;
@@ -54,6 +58,9 @@ public:
     static Result Parse(int argc, const char* const* argv);
     /// The usage text, several lines ending with a newline.
     static std::string Usage();
+    /// Whether this build has the tuning panel without --tuning-panel (the CMake option
+    /// RUSHLINE_TUNING_PANEL, on in the dev preset).
+    static bool TuningPanelByDefault();
 };
 
 }  // namespace desktop

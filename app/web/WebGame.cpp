@@ -111,7 +111,7 @@ bool WebGame::Start() {
     runtime_ = std::make_unique<engine::Runtime>();
     engine::Runtime& rt = *runtime_;
     samples::EngineSampleScene::Register(rt);
-    game::GameScenes::Register(rt);
+    game::GameScenes::Register(rt, {.tuningPanel = options_.tuningPanel});
     const std::string scene = options_.scene.empty() ? DefaultScene(rt) : options_.scene;
     if (!rt.HasScene(scene)) {
         rushline_page_message(1, ("there is no scene '" + scene + "'").c_str());

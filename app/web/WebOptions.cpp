@@ -71,7 +71,8 @@ void Apply(const std::string& name, const std::string& value, bool hasValue, Web
         } else {
             o.frames = frames;
         }
-    } else if (name == "fixed-step" || name == "screenshot" || name == "notch") {
+    } else if (name == "fixed-step" || name == "screenshot" || name == "notch" ||
+               name == "tuning-panel") {
         if (hasValue && !value.empty() && value != "1" && value != "true") {
             ignore("takes no value");
             return;
@@ -80,6 +81,8 @@ void Apply(const std::string& name, const std::string& value, bool hasValue, Web
             o.fixedStep = true;
         } else if (name == "screenshot") {
             o.screenshot = true;
+        } else if (name == "tuning-panel") {
+            o.tuningPanel = true;
         } else {
             o.safeArea = engine::SafeAreaSimulation::Notch();
         }

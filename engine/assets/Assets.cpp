@@ -97,10 +97,14 @@ std::string Assets::DisplayName(std::string_view name) {
 }
 
 fs::path Assets::PathOf(std::string_view name) {
+    return PathOf(name, Root());
+}
+
+fs::path Assets::PathOf(std::string_view name, const fs::path& root) {
     if (std::string refusal = Refusal(name); !refusal.empty()) {
         throw AssetError(DisplayName(name), "", refusal);
     }
-    return Root() / fs::path(std::string(name));
+    return root / fs::path(std::string(name));
 }
 
 std::vector<std::uint8_t> Assets::LoadBytes(std::string_view name) {

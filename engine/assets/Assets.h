@@ -45,6 +45,8 @@ public:
 
     /// The file `name` stands for, below the root; throws AssetError for a refused name.
     static std::filesystem::path PathOf(std::string_view name);
+    /// The same below another folder laid out like the root (the content validator's input).
+    static std::filesystem::path PathOf(std::string_view name, const std::filesystem::path& root);
     /// How errors name the file `name`: "assets/" + name.
     static std::string DisplayName(std::string_view name);
 };

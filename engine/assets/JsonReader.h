@@ -28,7 +28,9 @@ class JsonReader {
 public:
     /// Reads `document`; `file` names it in errors ("assets/levels/level1.json").
     JsonReader(nlohmann::json document, std::string file);
-    /// Parses `text`; a syntax error throws AssetError with nlohmann's line and column.
+    /// Parses `text`. Every fault of the text throws AssetError, never the JSON library's own
+    /// exception: a syntax error with its line and column, a number beyond the range of a
+    /// double ({"a": 1e400}) with its field, line and column as well.
     static JsonReader Parse(std::string_view text, std::string file);
 
     const std::string& File() const { return document_->file; }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -25,9 +26,29 @@
 namespace game {
 namespace {
 
-void Show(engine::InputField* field, const std::string& text) {
+void Fill(engine::InputField* field, const std::string& text) {
     if (field != nullptr) {
         field->SetText(text);
+    }
+}
+
+// Doubles are cut to 15 significant digits, the most a decimal text carries through a double
+// unchanged: a sum of incomes such as 1547.7199999999998 shows as 1547.72. The text is then the
+// save's own form of that number ("190", "1.5e+16"), which Read takes back.
+std::string Shown(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    const auto cut = SaveFormat::ReadDouble(text);
+    return SaveFormat::WriteDouble(cut ? *cut : value);
+}
+
+std::string Shown(float value) {
+    return SaveFormat::WriteFloat(value);
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object != nullptr) {
+        object->SetActive(shown);
     }
 }
 
@@ -72,22 +93,22 @@ void AdminPanel::OnOpenTap() {
 
 void AdminPanel::UpdateView() {
     const GameData& d = *GD;
-    Show(startMoney, SaveFormat::WriteDouble(d.Money()));
-    Show(metroStartPrice, SaveFormat::WriteDouble(d.metroUpBasePrice));
-    Show(metroProgres, SaveFormat::WriteFloat(d.metroUpProgression));
-    Show(costStartPrice, SaveFormat::WriteDouble(d.costBase));
-    Show(costProgres, SaveFormat::WriteFloat(d.costProgression));
-    Show(costStartPriceUp, SaveFormat::WriteDouble(d.costUpBasePrice));
-    Show(costUpPriceProgres, SaveFormat::WriteFloat(d.costUpProgression));
-    Show(speedStartPrice, SaveFormat::WriteFloat(d.speedTrainBase));
-    Show(speedProgres, SaveFormat::WriteFloat(d.speedTrainProgressionIndex));
-    Show(speedStartUPPrice, SaveFormat::WriteDouble(d.speedUpBasePrice));
-    Show(speedUpProgres, SaveFormat::WriteFloat(d.speedUpProgression));
-    Show(stationStartPriceOpen, SaveFormat::WriteDouble(d.openStationBasePrice));
-    Show(stationPriceOpenProgress, SaveFormat::WriteDouble(d.openStationProgression));
-    Show(generateInterval, SaveFormat::WriteFloat(d.intervalPassager));
-    Show(srazbrosGeneration, SaveFormat::WriteFloat(d.spreadPercent));
-    Show(zagruzkaSpeed, SaveFormat::WriteFloat(d.loadSpeed));
+    Fill(startMoney, Shown(d.Money()));
+    Fill(metroStartPrice, Shown(d.metroUpBasePrice));
+    Fill(metroProgres, Shown(d.metroUpProgression));
+    Fill(costStartPrice, Shown(d.costBase));
+    Fill(costProgres, Shown(d.costProgression));
+    Fill(costStartPriceUp, Shown(d.costUpBasePrice));
+    Fill(costUpPriceProgres, Shown(d.costUpProgression));
+    Fill(speedStartPrice, Shown(d.speedTrainBase));
+    Fill(speedProgres, Shown(d.speedTrainProgressionIndex));
+    Fill(speedStartUPPrice, Shown(d.speedUpBasePrice));
+    Fill(speedUpProgres, Shown(d.speedUpProgression));
+    Fill(stationStartPriceOpen, Shown(d.openStationBasePrice));
+    Fill(stationPriceOpenProgress, Shown(d.openStationProgression));
+    Fill(generateInterval, Shown(d.intervalPassager));
+    Fill(srazbrosGeneration, Shown(d.spreadPercent));
+    Fill(zagruzkaSpeed, Shown(d.loadSpeed));
     if (_autoMoveCameraToggle != nullptr) {
         _autoMoveCameraToggle->SetIsOnWithoutNotify(AutoMoveCamera());
     }
@@ -95,9 +116,8 @@ void AdminPanel::UpdateView() {
 
 void AdminPanel::ShowAdminPanel() {
     UpdateView();
-    if (content != nullptr) {
-        content->SetActive(true);
-    }
+    CancelClearGame();
+    SetShown(content, true);
 }
 
 bool AdminPanel::ApplyStartSettings() {
@@ -152,9 +172,16 @@ void AdminPanel::NextLevel() {
 }
 
 void AdminPanel::HideAdminPanel() {
-    if (content != nullptr) {
-        content->SetActive(false);
-    }
+    CancelClearGame();
+    SetShown(content, false);
+}
+
+void AdminPanel::AskClearGame() {
+    SetShown(clearConfirm, true);
+}
+
+void AdminPanel::CancelClearGame() {
+    SetShown(clearConfirm, false);
 }
 
 void AdminPanel::ClearGame() {
@@ -246,6 +273,7 @@ void AdminPanel::ReloadScene() {
 
 void AdminPanel::RemapReferences(const engine::CloneMap& map) {
     map.Remap(content);
+    map.Remap(clearConfirm);
     map.Remap(_autoMoveCameraToggle);
     map.Remap(openButton);
     for (engine::GameObject*& o : _LRUI) {

@@ -3,10 +3,13 @@
 // all stations but one, wipe the store, background colour, hide groups of controls, switch the
 // automatic camera moves off).
 //
-// Hidden by default. It opens with a developer gesture: five taps on the header's level name
-// within three seconds of game time (`openButton`). Numbers are shown and read in the save's
-// culture-independent text form. A field that does not read as a number stops the operation
-// that reads it, as described at each operation.
+// A developer tool: players' builds leave it out of the scene (ProgressScene). Hidden by default;
+// it opens with a developer gesture: five taps on the header's level name within three seconds
+// of game time (`openButton`). "Wipe save" asks first (`AskClearGame`, then `ClearGame` from
+// the dialog). Numbers are shown and read in the save's culture-independent text form, doubles
+// cut to 15 significant digits so that sums show as 1547.72, not 1547.7199999999998. A field
+// that does not read as a number stops the operation that reads it, as described at each
+// operation.
 //
 // Frame phase: the controls' clicks (Input); `Upgrade99Metro` is a routine, one purchase a frame.
 #pragma once
@@ -44,6 +47,8 @@ public:
     SaveAndLoad* SLM = nullptr;
     LevelCompletion* completion = nullptr;
     engine::GameObject* content = nullptr;
+    /// The dialog that asks before the store is wiped; hidden until "Wipe save" is tapped.
+    engine::GameObject* clearConfirm = nullptr;
     engine::Toggle* _autoMoveCameraToggle = nullptr;
     std::vector<engine::GameObject*> _LRUI;
     std::vector<engine::GameObject*> _UDUI;
@@ -69,8 +74,7 @@ public:
     engine::InputField* srazbrosGeneration = nullptr;
     engine::InputField* zagruzkaSpeed = nullptr;
 
-    // ---- operations
-    // ------------------------------------------------------------------------------
+    // ---- operations ------------------------------------------------------------------------
     /// Fills every field from GameData and the toggle from AutoMoveCamera.
     void UpdateView();
     /// UpdateView, then shows the content.
@@ -86,7 +90,12 @@ public:
     bool AddMoney();
     /// The level change of a completed level, then a reload of the scene.
     void NextLevel();
+    /// Hides the content, and the wipe's question with it.
     void HideAdminPanel();
+    /// Shows the question before a wipe; nothing is deleted until it is answered with ClearGame.
+    void AskClearGame();
+    /// Hides the question; the store is left as it is.
+    void CancelClearGame();
     /// Deletes every key of the store (every part's keys), then reloads the scene.
     void ClearGame();
     /// The main camera's background takes the colour in `colorBG`; unchanged when it is not hex.

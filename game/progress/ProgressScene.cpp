@@ -35,7 +35,8 @@ struct Layout {
     static constexpr engine::Color kBarFill{0.3f, 0.85f, 0.45f, 1.0f};
 
     static constexpr engine::Vector2 kPanelSize{1000.0f, 1700.0f};
-    static constexpr engine::Color kPanelBack{0.05f, 0.05f, 0.08f, 0.95f};
+    // Opaque: nothing of the game shows through the panel.
+    static constexpr engine::Color kPanelBack{0.05f, 0.05f, 0.08f, 1.0f};
     static constexpr float kRowHeight = 62.0f;
     static constexpr float kRowTop = -40.0f;
     static constexpr float kLabelWidth = 520.0f;
@@ -45,6 +46,8 @@ struct Layout {
     static constexpr engine::Vector2 kButtonSize{300.0f, 80.0f};
     static constexpr float kButtonGap = 20.0f;
     static constexpr engine::Color kButtonBack{0.25f, 0.45f, 0.85f, 1.0f};
+    static constexpr engine::Color kDangerBack{0.8f, 0.2f, 0.2f, 1.0f};
+    static constexpr engine::Vector2 kQuestionSize{800.0f, 200.0f};
 };
 
 engine::RectTransform* Rect(engine::Runtime& rt, engine::GameObject*& out, const std::string& name,
@@ -77,7 +80,7 @@ engine::TextLabel* ChildLabel(engine::Runtime& rt, engine::GameObject& parent, f
 }
 
 void BuildHeader(engine::Runtime& rt, engine::GameObject* canvas, LevelProgressUI*& ui,
-                 engine::Button*& nameButton, engine::GameObject*& header) {
+                 engine::GameObject*& header) {
     // The header object spans the screen so that the shell can fit it to the safe area; its
     // texts hang from its top edge, over a band of colour that reaches on up behind a notch.
     header = rt.CreateObject("Header", canvas);
@@ -94,8 +97,6 @@ void BuildHeader(engine::Runtime& rt, engine::GameObject* canvas, LevelProgressU
     engine::GameObject* o = nullptr;
     Rect(rt, o, "LevelName", header, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {700.0f, 50.0f});
     ui->_levelName = AddLabel(*o, Layout::kNameFont, Layout::kText);
-    o->AddComponent<engine::Image>()->color = engine::Color::Clear();  // the gesture's touch area
-    nameButton = o->AddComponent<engine::Button>();
 
     engine::GameObject* bar = nullptr;
     Rect(rt, bar, "Progress", header, {0.5f, 1.0f}, {0.5f, 1.0f}, {-40.0f, -78.0f},
@@ -151,6 +152,33 @@ engine::Button* PanelButton(engine::Runtime& rt, engine::GameObject* content, co
     return o->AddComponent<engine::Button>();
 }
 
+/// The second step of "Wipe save": a dialog over the whole panel, so nothing else of it can be
+/// tapped while it asks.
+void BuildWipeConfirmation(engine::Runtime& rt, AdminPanel& panel, engine::GameObject& content) {
+    engine::GameObject* dialog = rt.CreateObject("ConfirmWipe", &content);
+    dialog->AddComponent<engine::RectTransform>()->Stretch();
+    dialog->AddComponent<engine::Image>()->color = Layout::kPanelBack;
+    engine::GameObject* o = nullptr;
+    Rect(rt, o, "Question", dialog, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 120.0f},
+         Layout::kQuestionSize);
+    auto* question = AddLabel(*o, Layout::kNameFont, Layout::kText);
+    question->text = "Wipe every saved value and start a fresh game? This cannot be undone.";
+    AdminPanel* p = &panel;
+    const auto button = [&](const char* name, const char* caption, float x, engine::Color color) {
+        Rect(rt, o, name, dialog, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -80.0f}, Layout::kButtonSize);
+        o->AddComponent<engine::Image>()->color = color;
+        ChildLabel(rt, *o, Layout::kFieldFont, Layout::kText)->text = caption;
+        return o->AddComponent<engine::Button>();
+    };
+    const float x = (Layout::kButtonSize.x + Layout::kButtonGap) / 2.0f;
+    button("Wipe", "Wipe", -x, Layout::kDangerBack)->onClick.AddListener([p] { p->ClearGame(); });
+    button("Keep", "Keep", x, Layout::kButtonBack)->onClick.AddListener([p] {
+        p->CancelClearGame();
+    });
+    panel.clearConfirm = dialog;
+    dialog->SetActive(false);
+}
+
 void BuildAdminPanel(engine::Runtime& rt, AdminPanel& panel) {
     engine::GameObject* content = nullptr;
     Rect(rt, content, "Content", &panel.GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f},
@@ -204,17 +232,40 @@ void BuildAdminPanel(engine::Runtime& rt, AdminPanel& panel) {
          &AdminPanel::Upgrade99Metro);
     bind(PanelButton(rt, content, "SetColorBG", "Background", index++, row),
          &AdminPanel::SetColorBG);
-    bind(PanelButton(rt, content, "ClearGame", "Wipe save", index++, row), &AdminPanel::ClearGame);
+    bind(PanelButton(rt, content, "ClearGame", "Wipe save", index++, row),
+         &AdminPanel::AskClearGame);
     bind(PanelButton(rt, content, "ToggleLRUI", "Side controls", index++, row),
          &AdminPanel::ToggleLRUI);
     bind(PanelButton(rt, content, "ToggleUDUI", "Top controls", index++, row),
          &AdminPanel::ToggleUDUI);
     bind(PanelButton(rt, content, "Close", "Close", index++, row), &AdminPanel::HideAdminPanel);
+    BuildWipeConfirmation(rt, panel, *content);
+}
+
+/// The panel on its own canvas, and the gesture on the level name that opens it.
+void InstallAdminPanel(engine::Runtime& rt, GameData& data, SaveAndLoad& save,
+                       LevelCompletion& completion, LevelProgressUI& header,
+                       engine::GameObject& headerObject) {
+    engine::GameObject* panelObject = rt.CreateObject(ProgressScene::kPanel);
+    panelObject->SetActive(false);  // its Awake binds the controls built below
+    panelObject->AddComponent<engine::Canvas>()->sortingOrder = ProgressScene::kPanelSorting;
+    auto* panel = panelObject->AddComponent<AdminPanel>();
+    panel->GD = &data;
+    panel->SLM = &save;
+    panel->completion = &completion;
+    panel->_UDUI.push_back(&headerObject);
+    engine::GameObject& name = header._levelName->GetGameObject();
+    name.AddComponent<engine::Image>()->color = engine::Color::Clear();  // the gesture's touch area
+    panel->openButton = name.AddComponent<engine::Button>();
+    BuildAdminPanel(rt, *panel);
+    panel->content->SetActive(false);
+    panelObject->SetActive(true);
 }
 
 }  // namespace
 
-void ProgressScene::Install(engine::Runtime& rt, GameManager& manager) {
+void ProgressScene::Install(engine::Runtime& rt, GameManager& manager,
+                            ProgressSceneOptions options) {
     GameData* data = manager.gameData;
     engine::GameObject* saveObject = rt.CreateObject("SaveAndLoad");
     auto* save = saveObject->AddComponent<SaveAndLoad>();
@@ -234,22 +285,11 @@ void ProgressScene::Install(engine::Runtime& rt, GameManager& manager) {
     canvas->AddComponent<engine::Canvas>();
 
     LevelProgressUI* header = nullptr;
-    engine::Button* nameButton = nullptr;
     engine::GameObject* headerObject = nullptr;
-    BuildHeader(rt, canvas, header, nameButton, headerObject);
-
-    engine::GameObject* panelObject = rt.CreateObject("AdminPanel", canvas);
-    panelObject->SetActive(false);  // its Awake binds the controls built below
-    panelObject->AddComponent<engine::RectTransform>()->Stretch();
-    auto* panel = panelObject->AddComponent<AdminPanel>();
-    panel->GD = data;
-    panel->SLM = save;
-    panel->completion = completion;
-    panel->openButton = nameButton;
-    panel->_UDUI.push_back(headerObject);
-    BuildAdminPanel(rt, *panel);
-    panel->content->SetActive(false);
-    panelObject->SetActive(true);
+    BuildHeader(rt, canvas, header, headerObject);
+    if (options.tuningPanel) {
+        InstallAdminPanel(rt, *data, *save, *completion, *header, *headerObject);
+    }
 }
 
 }  // namespace game

@@ -1,17 +1,23 @@
 #include "game/scenes/ContentValidator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonReader.h"
+#include "engine/audio/AudioClip.h"
 #include "game/metro/UpgradeStationData.h"
+#include "game/progress/SaveFormat.h"
 #include "game/scenes/LevelIndex.h"
 #include "game/scenes/TuningAssets.h"
+#include "game/shell/AudioClipsStorage.h"
+#include "game/shell/ShellSettings.h"
 
 namespace game {
 namespace {
@@ -154,6 +160,10 @@ void CheckInterchangeLines(const LevelMap& map, std::vector<std::string>& out) {
 // [SECTION] files
 
 std::string ReadText(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw engine::AssetError(path.generic_string(), "", "no such file");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw engine::AssetError(path.generic_string(), "", "cannot be read");
@@ -165,6 +175,50 @@ std::string ReadText(const std::filesystem::path& path) {
 
 engine::JsonReader ReadFile(const std::filesystem::path& path) {
     return engine::JsonReader::Parse(ReadText(path), path.generic_string());
+}
+
+/// What the game reads a content file as.
+enum class Kind { Other, Level, LevelIndex, GameData, StationTable, TrainTable, AudioClips, Shell };
+
+/// The game's assets with fixed names, as "folder/name" below the asset root.
+const std::pair<std::string_view, Kind> kFixedAssets[] = {
+    {TuningAssets::kGameDataAsset, Kind::GameData},
+    {TuningAssets::kStationTableAsset, Kind::StationTable},
+    {TuningAssets::kTrainTableAsset, Kind::TrainTable},
+    {AudioClipsStorage::kDefaultAsset, Kind::AudioClips},
+    {ShellSettings::kDefaultAsset, Kind::Shell},
+    {LevelIndex::kAsset, Kind::LevelIndex},
+};
+
+/// A file with the name of one of the game's fixed assets is that asset, whatever it holds (an
+/// empty shell.json is a broken shell.json); any other file is known by its members.
+Kind KindOf(const std::filesystem::path& path, const engine::JsonReader& root) {
+    const std::string name = (path.parent_path().filename() / path.stem()).generic_string();
+    for (const auto& [asset, kind] : kFixedAssets) {
+        if (name == asset) {
+            return kind;
+        }
+    }
+    if (!root.Json().is_object()) {
+        return Kind::Other;
+    }
+    const std::pair<const char*, Kind> byMember[] = {
+        {"lines", Kind::Level},
+        {"levels", Kind::LevelIndex},
+        {"StationUpgradeMultiplier", Kind::StationTable},
+        {"TrainUpgradeMultiplier", Kind::TrainTable},
+        {"costBase", Kind::GameData},
+        {"MetroLevel", Kind::GameData},
+        {"_money", Kind::GameData},
+        {"privacyPolicyUrl", Kind::Shell},
+        {"ambient", Kind::AudioClips},
+    };
+    for (const auto& [member, kind] : byMember) {
+        if (root.Has(member)) {
+            return kind;
+        }
+    }
+    return Kind::Other;
 }
 
 struct Collected {
@@ -187,18 +241,66 @@ void AddLevel(const std::filesystem::path& path, Collected& c, std::vector<std::
     }
 }
 
+/// Every sound the clips asset names must be a file below `assetRoot` that decodes: the game
+/// would play a missing or broken one as silence.
+void CheckSounds(const engine::JsonReader& asset, const std::filesystem::path& assetRoot,
+                 std::vector<std::string>& out) {
+    for (const AudioClipsStorage::ClipFile& clip : AudioClipsStorage::ReadFileNames(asset)) {
+        const std::string field = asset[clip.member].Path();
+        try {
+            const std::filesystem::path path = engine::Assets::PathOf(clip.file, assetRoot);
+            const std::string bytes = ReadText(path);
+            const std::span<const std::uint8_t> data(
+                reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            std::string error;  // "<file>: <reason>"
+            if (engine::AudioClip::Decode(clip.file, data, &error) == nullptr) {
+                out.push_back(Problem(asset.File(), field, error));
+            }
+        } catch (const engine::AssetError& e) {
+            out.push_back(Problem(asset.File(), field, clip.file + ": " + e.Reason()));
+        }
+    }
+}
+
+/// Reads one asset of a known kind into `c` (records and tables) or checks it on the spot.
+/// `assetRoot` is the folder its sound names are relative to.
+void CheckAsset(Kind kind, const engine::JsonReader& root, const std::filesystem::path& assetRoot,
+                Collected& c, std::vector<std::string>& out) {
+    switch (kind) {
+        case Kind::GameData:
+            c.records.push_back(std::make_unique<GameData>());
+            TuningAssets::ReadGameData(root, *c.records.back());
+            c.gameData.emplace_back(root.File(), c.records.back().get());
+            break;
+        case Kind::StationTable:
+            TuningAssets::ReadStationTable(root);
+            break;
+        case Kind::TrainTable:
+            c.trains = std::make_unique<UpgradeTrainData>(TuningAssets::ReadTrainTable(root));
+            break;
+        case Kind::AudioClips:
+            CheckSounds(root, assetRoot, out);
+            break;
+        case Kind::Shell:
+            ShellSettings::Read(root);
+            break;
+        case Kind::Level:
+        case Kind::LevelIndex:
+        case Kind::Other:
+            break;  // read by the callers, which know where the files are
+    }
+}
+
 /// `named`: the file was given by name, so a file of another kind is a problem; files found in a
-/// folder search may be other assets (audio clips, ad settings) and are passed over.
+/// folder search may be assets the game does not read as content (images) and are passed over.
 void Classify(const std::filesystem::path& path, bool named, Collected& c,
               std::vector<std::string>& out) {
     try {
         const engine::JsonReader root = ReadFile(path);
-        if (!root.Json().is_object()) {
-            root.Fail("expected a JSON object");
-        }
-        if (root.Has("lines")) {
+        const Kind kind = KindOf(path, root);
+        if (kind == Kind::Level) {
             AddLevel(path, c, out);
-        } else if (root.Has("levels")) {
+        } else if (kind == Kind::LevelIndex) {
             for (const std::string& name : LevelIndex::Read(root)) {
                 const std::filesystem::path level = path.parent_path() / (name + ".json");
                 if (!std::filesystem::exists(level)) {
@@ -208,14 +310,9 @@ void Classify(const std::filesystem::path& path, bool named, Collected& c,
                 }
                 AddLevel(level, c, out);
             }
-        } else if (root.Has("StationUpgradeMultiplier")) {
-            TuningAssets::ReadStationTable(root);
-        } else if (root.Has("TrainUpgradeMultiplier")) {
-            c.trains = std::make_unique<UpgradeTrainData>(TuningAssets::ReadTrainTable(root));
-        } else if (root.Has("costBase") || root.Has("MetroLevel") || root.Has("_money")) {
-            c.records.push_back(std::make_unique<GameData>());
-            TuningAssets::ReadGameData(root, *c.records.back());
-            c.gameData.emplace_back(root.File(), c.records.back().get());
+        } else if (kind != Kind::Other) {
+            // Sound names are relative to the folder that holds the tuning folder.
+            CheckAsset(kind, root, path.parent_path().parent_path(), c, out);
         } else if (named) {
             root.Fail("neither a level map, the level index nor a tuning asset");
         }
@@ -280,21 +377,75 @@ std::vector<std::string> ContentValidator::CheckUniqueLineNames(const std::vecto
 std::vector<std::string> ContentValidator::CheckGameData(const GameData& d,
                                                          const std::string& file) {
     std::vector<std::string> out;
-    auto require = [&](bool ok, const char* field, const char* reason) {
+    const auto require = [&](bool ok, const char* field, const std::string& reason) {
         if (!ok) {
             out.push_back(Problem(file, field, reason));
         }
     };
-    require(d.MetroLevel >= 0, "MetroLevel", "must not be negative");
-    require(d.speedTrainBase > 0.0f, "speedTrainBase", "must be above 0");
-    require(d.speedTrainCurrent > 0.0f, "speedTrainCurrent", "must be above 0");
+    // The comparisons are false for NaN, so every kind also refuses a value that is not a number.
+    const auto above0 = [&](double v, const char* field) {
+        require(std::isfinite(v) && v > 0.0, field, "must be above 0");
+    };
+    const auto notNegative = [&](double v, const char* field) {
+        require(std::isfinite(v) && v >= 0.0, field, "must not be negative");
+    };
+    const auto share = [&](double v, const char* field) {
+        require(v >= 0.0 && v <= 1.0, field, "must be 0 to 1");
+    };
+    const auto count = [&](int v, const char* field, int lowest) {
+        require(v >= lowest && v <= kMaxCount, field,
+                "must be " + std::to_string(lowest) + " to " + std::to_string(kMaxCount));
+    };
+
+    // Counters and levels.
+    count(d.MetroLevel, "MetroLevel", 0);
+    count(d.openedStationsCount, "openedStationsCount", 0);
+    count(d.upgradesCount, "upgradesCount", 0);
+    count(d.offlineLevel, "offlineLevel", 1);
+    count(d.curLevelIndex, "curLevelIndex", 0);
+    // Money is spent and earned, never owed.
+    notNegative(d.Money(), "_money");
+    notNegative(d.MoneyPerSec(), "maxMoneyPerSec");
+    // A price of 0 makes an upgrade free for ever; a progression of 0 or less does the same
+    // after one purchase, or turns prices negative.
+    above0(d.metroUpBasePrice, "metroUpBasePrice");
+    above0(d.metroUpCurrentPrice, "metroUpCurrentPrice");
+    above0(d.metroUpProgression, "metroUpProgression");
+    above0(d.openStationBasePrice, "openStationBasePrice");
+    above0(d.openStationCurrentPrice, "openStationCurrentPrice");
+    above0(d.openStationProgression, "openStationProgression");
+    above0(d.costUpBasePrice, "costUpBasePrice");
+    above0(d.costUpCurrentPrice, "costUpCurrentPrice");
+    above0(d.costUpProgression, "costUpProgression");
+    above0(d.speedUpBasePrice, "speedUpBasePrice");
+    above0(d.speedUpCurrentPrice, "speedUpCurrentPrice");
+    above0(d.speedUpProgression, "speedUpProgression");
+    above0(d.offlineUpBasePrice, "offlineUpBasePrice");
+    above0(d.offlineUpCurPrice, "offlineUpCurPrice");
+    above0(d.offlineUpPriceProgression, "offlineUpPriceProgression");
+    // Income and speed: without them nothing earns or moves.
+    above0(d.costBase, "costBase");
+    above0(d.costCurrent, "costCurrent");
+    above0(d.costProgression, "costProgression");
+    above0(d.speedTrainBase, "speedTrainBase");
+    above0(d.speedTrainCurrent, "speedTrainCurrent");
+    above0(d.speedTrainProgressionIndex, "speedTrainProgressionIndex");
     require(d.speedTrainMax >= d.speedTrainBase, "speedTrainMax",
             "must not be below speedTrainBase");
-    require(d.intervalPassager > 0.0f, "intervalPassager", "must be above 0");
-    require(d.spreadPercent >= 0.0f, "spreadPercent", "must not be negative");
-    require(d.loadSpeed >= 0.0f, "loadSpeed", "must not be negative");
-    require(d.curLevelIndex >= 0, "curLevelIndex", "must not be negative");
-    require(d.offlineLevel >= 1, "offlineLevel", "starts at 1");
+    // Passengers.
+    above0(d.intervalPassager, "intervalPassager");
+    notNegative(d.spreadPercent, "spreadPercent");
+    notNegative(d.loadSpeed, "loadSpeed");
+    // Offline earnings: times in seconds, shares of the income.
+    notNegative(d.maxOfflineSecBase, "maxOfflineSecBase");
+    notNegative(d.maxOfflineSecCurrent, "maxOfflineSecCurrent");
+    notNegative(d.maxOfflineSecPluseLevel, "maxOfflineSecPluseLevel");
+    share(d.maxPercentOfflineBase, "maxPercentOfflineBase");
+    share(d.maxPercentOfflineCurrent, "maxPercentOfflineCurrent");
+    share(d.maxPercentOfflinePluse, "maxPercentOfflinePluse");
+    share(d.CurrentLevelProgress(), "_currentLevelProgress");
+    require(d.lastSessionDate.empty() || SaveFormat::ReadDate(d.lastSessionDate).has_value(),
+            "lastSessionDate", "must be empty or a UTC time such as \"2026-12-23T04:11:51Z\"");
     return out;
 }
 
@@ -336,39 +487,24 @@ std::vector<std::string> ContentValidator::ValidatePaths(
 std::vector<std::string> ContentValidator::ValidateAssetRoot() {
     std::vector<std::string> out;
     Collected c;
-    c.records.push_back(std::make_unique<GameData>());
-    try {
-        TuningAssets::ReadGameData(engine::Assets::ReadJson(TuningAssets::kGameDataAsset),
-                                   *c.records.back());
-        c.gameData.emplace_back(
-            engine::Assets::DisplayName(std::string(TuningAssets::kGameDataAsset) + ".json"),
-            c.records.back().get());
-    } catch (const engine::AssetError& e) {
-        out.emplace_back(e.what());
-    }
-    try {
-        TuningAssets::ReadStationTable(engine::Assets::ReadJson(TuningAssets::kStationTableAsset));
-    } catch (const engine::AssetError& e) {
-        out.emplace_back(e.what());
-    }
-    try {
-        c.trains = std::make_unique<UpgradeTrainData>(
-            TuningAssets::ReadTrainTable(engine::Assets::ReadJson(TuningAssets::kTrainTableAsset)));
-    } catch (const engine::AssetError& e) {
-        out.emplace_back(e.what());
-    }
-    try {
-        for (const std::string& name :
-             LevelIndex::Read(engine::Assets::ReadJson(LevelIndex::kAsset))) {
-            try {
-                c.levels.push_back(
-                    LevelMap::Read(engine::Assets::ReadJson(LevelIndex::kFolder + name)));
-            } catch (const engine::AssetError& e) {
-                out.emplace_back(e.what());
+    for (const auto& [asset, kind] : kFixedAssets) {
+        try {
+            const engine::JsonReader root = engine::Assets::ReadJson(asset);
+            if (kind != Kind::LevelIndex) {
+                CheckAsset(kind, root, engine::Assets::Root(), c, out);
+                continue;
             }
+            for (const std::string& name : LevelIndex::Read(root)) {
+                try {
+                    c.levels.push_back(
+                        LevelMap::Read(engine::Assets::ReadJson(LevelIndex::kFolder + name)));
+                } catch (const engine::AssetError& e) {
+                    out.emplace_back(e.what());
+                }
+            }
+        } catch (const engine::AssetError& e) {
+            out.emplace_back(e.what());
         }
-    } catch (const engine::AssetError& e) {
-        out.emplace_back(e.what());
     }
     return CheckCollected(c, std::move(out));
 }

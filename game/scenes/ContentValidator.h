@@ -7,10 +7,21 @@
 // that meets others at several interchanges is the last line listing each of them (or starts with
 // two open stations), so it gets its train whichever of them opens second. Line
 // names are unique across all levels (the save keys are made from them). Tables: N and M from 2
-// to 10, the other arrays long enough. Economy record: speeds, intervals and waits usable.
+// to 10, the other arrays long enough.
 //
-// Every problem is one line "file: field: reason". Reading errors (malformed JSON, wrong types,
-// unknown ids) come from AssetError and have the same form. Nothing here touches a scene.
+// Economy record, the domain of every field: counters (`MetroLevel`, `openedStationsCount`,
+// `upgradesCount`, `curLevelIndex`) 0 to kMaxCount and `offlineLevel` 1 to kMaxCount; money and
+// the money-per-second estimate finite and not negative; every price, progression, income,
+// speed, speed step and the passenger interval finite and above 0, and the top speed not below
+// the base speed; the interval spread, the boarding wait and the offline times finite and not
+// negative; the offline shares and the level progress 0 to 1; the last session empty or a time
+// in the save's form.
+// Sounds: every file the audio clips asset names exists and decodes. Shell settings: the
+// addresses the game may open.
+//
+// Every problem is one line "file: field: reason". Reading errors (malformed JSON, numbers too
+// large, wrong types, unknown ids) come from AssetError and have the same form. Nothing here
+// touches a scene.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +36,10 @@ namespace game {
 
 class ContentValidator {
 public:
+    /// Upper bound of the record's counters: far beyond what play reaches, and far enough from
+    /// the end of int that play can keep adding to them.
+    static constexpr int kMaxCount = 1'000'000;
+
     /// The rules of one level map; `trains` (may be null) bounds the train start levels.
     static std::vector<std::string> CheckLevel(const LevelMap& map, const UpgradeTrainData* trains);
     /// Line names used more than once across the maps.
@@ -32,11 +47,14 @@ public:
     /// Values of the economy record the simulation cannot run with.
     static std::vector<std::string> CheckGameData(const GameData& data, const std::string& file);
 
-    /// Reads and checks the given files; folders are searched (recursively) for *.json. Each
-    /// file is recognised by its content: a level map, the level index (its levels are read
-    /// too), the economy record or one of the two tables.
+    /// Reads and checks the given files; folders are searched (recursively) for *.json. A file
+    /// named as one of the game's assets ("tuning/shell.json", "levels/levels.json", …) is
+    /// checked as that asset; any other is recognised by its content: a level map, the level
+    /// index (its levels are read too), the economy record, a table, the clips or the shell
+    /// settings. Sound files are looked for below the folder that holds the clips' folder.
     static std::vector<std::string> ValidatePaths(const std::vector<std::filesystem::path>& paths);
-    /// Checks the asset root the game reads: the three tuning assets and every indexed level.
+    /// Checks the asset root the game reads: every tuning asset, the level index and every
+    /// indexed level, and the sounds.
     static std::vector<std::string> ValidateAssetRoot();
 };
 

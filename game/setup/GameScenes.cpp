@@ -32,7 +32,7 @@ void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
     SampleScene::Register(rt, [options](engine::Runtime& runtime, GameManager& manager) {
         EconomyScene::Install(runtime, manager);
         UpgradeScene::Install(runtime, manager, UpgradeOptions(options));
-        ProgressScene::Install(runtime, manager);
+        ProgressScene::Install(runtime, manager, {.tuningPanel = options.tuningPanel});
         if (options.shell) {
             ShellScene::Install(runtime, manager);
         }

@@ -26,21 +26,25 @@ AudioClipsStorage::Clip LoadClip(const std::string& fileName) {
 
 }  // namespace
 
-AudioClipsStorage AudioClipsStorage::Load(std::string_view assetName) {
-    const engine::JsonReader asset = engine::Assets::ReadJson(assetName);
-    // Every name is read before any file is decoded, so a malformed asset fails as a whole.
-    const std::string ambient = asset.String("ambient");
-    const std::string buttonClick = asset.String("buttonClick");
-    const std::string win = asset.String("win");
-    const std::string money = asset.String("money");
-    const std::string openStation = asset.String("openStation");
+std::array<AudioClipsStorage::ClipFile, 5> AudioClipsStorage::ReadFileNames(
+    const engine::JsonReader& asset) {
+    std::array<ClipFile, 5> files{
+        {{"ambient", {}}, {"buttonClick", {}}, {"win", {}}, {"money", {}}, {"openStation", {}}}};
+    for (ClipFile& clip : files) {
+        clip.file = asset.String(clip.member);
+    }
+    return files;
+}
 
+AudioClipsStorage AudioClipsStorage::Load(std::string_view assetName) {
+    // Every name is read before any file is decoded, so a malformed asset fails as a whole.
+    const auto files = ReadFileNames(engine::Assets::ReadJson(assetName));
     AudioClipsStorage storage;
-    storage.m_Ambient = LoadClip(ambient);
-    storage.m_ButtonClick = LoadClip(buttonClick);
-    storage.m_Win = LoadClip(win);
-    storage.m_Money = LoadClip(money);
-    storage.m_OpenStation = LoadClip(openStation);
+    Clip* const clips[] = {&storage.m_Ambient, &storage.m_ButtonClick, &storage.m_Win,
+                           &storage.m_Money, &storage.m_OpenStation};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        *clips[i] = LoadClip(files[i].file);
+    }
     return storage;
 }
 

@@ -13,9 +13,12 @@
 // Copyable: the clips are shared, immutable and live as long as anything can play them.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "engine/assets/JsonReader.h"
 #include "engine/audio/AudioClip.h"
 
 namespace game {
@@ -28,6 +31,14 @@ public:
 
     /// Reads the tuning asset `assetName` and decodes the five clips it names.
     static AudioClipsStorage Load(std::string_view assetName = kDefaultAsset);
+
+    struct ClipFile {
+        const char* member;  ///< "ambient", "buttonClick", "win", "money", "openStation"
+        std::string file;    ///< the sound file, below the asset root
+    };
+    /// The five sound files `asset` names, in the order above; throws AssetError when one is
+    /// missing or not a string.
+    static std::array<ClipFile, 5> ReadFileNames(const engine::JsonReader& asset);
 
     const Clip& Ambient() const { return m_Ambient; }
     const Clip& ButtonClick() const { return m_ButtonClick; }

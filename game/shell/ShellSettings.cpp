@@ -6,7 +6,10 @@
 namespace game {
 
 ShellSettings ShellSettings::Load(std::string_view assetName) {
-    const engine::JsonReader asset = engine::Assets::ReadJson(assetName);
+    return Read(engine::Assets::ReadJson(assetName));
+}
+
+ShellSettings ShellSettings::Read(const engine::JsonReader& asset) {
     ShellSettings settings;
     const engine::JsonReader policy = asset["privacyPolicyUrl"];
     settings.privacyPolicyUrl = policy.String();

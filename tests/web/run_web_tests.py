@@ -46,6 +46,7 @@ PHONE = (390, 844, 3.0)          # a tall phone in portrait: CSS pixels and devi
 PHONE_PIXELS = (1170, 2532)      # its drawing buffer
 PHONE_SETTINGS = (1084, 86)      # centre of the game's settings button there, pixels from the top-left
 PHONE_FRAMES = 240               # frames of every phone picture: start-up glides and popups have ended
+PHONE_LEVEL_NAME = (585, 42)     # centre of the level name in the header there
 
 
 # ---- PNG ------------------------------------------------------------------------------------
@@ -491,6 +492,22 @@ class Suite:
         # The popup covers the middle of the screen.
         middle = self.differing_in_page(self.phone(), url, start, [100, 800, 1070, 1700])
         self.check(middle > 0.2, "the settings popup did not open (%.1f%% of the middle differ)" % (100 * middle))
+
+    def test_phone_tuning_panel_only_with_its_parameter(self):
+        start = self.phone_start_picture()
+        taps = "".join("&tap=%d,%d@%d" % (PHONE_LEVEL_NAME + (100 + 4 * i,)) for i in range(5))
+        driver = self.phone()
+        frames = "fixed-step&frames=%d&screenshot" % PHONE_FRAMES
+        player = self.run_game(driver, "%s&store=phone-player-%d%s" % (frames, os.getpid(), taps))
+        developer = self.run_game(driver, "%s&store=phone-dev-%d&tuning-panel%s" % (frames, os.getpid(), taps))
+        self.save("web-phone-tuning-panel.png", data_url_png(developer))
+        middle = [100, 800, 1070, 1700]
+        closed = self.differing_in_page(driver, player, start, middle)
+        self.check(closed <= MAX_DIFFERING, "five taps on the level name changed a player's screen "
+                   "(%.1f%% of the middle differ)" % (100 * closed))
+        shown = self.differing_in_page(driver, developer, start, middle)
+        self.check(shown > 0.5, "?tuning-panel and five taps did not open the panel "
+                   "(%.1f%% of the middle differ)" % (100 * shown))
 
     def test_phone_game_screen_after_play(self):
         if not self.args.sim:

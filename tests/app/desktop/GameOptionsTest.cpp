@@ -44,6 +44,15 @@ TEST(GameOptionsTest, ReadsTheScreenshotRun) {
     EXPECT_TRUE(GameOptionsParser::Parse(Args{"--help"}).options->help);
 }
 
+TEST(GameOptionsTest, TheTuningPanelIsTheBuildsDefaultOrAskedFor) {
+    EXPECT_EQ(GameOptionsParser::Parse(Args{}).options->tuningPanel,
+              GameOptionsParser::TuningPanelByDefault());
+    EXPECT_EQ(GameOptionsParser::Parse(Args{"--frames", "3"}).options->tuningPanel,
+              GameOptionsParser::TuningPanelByDefault());
+    EXPECT_TRUE(GameOptionsParser::Parse(Args{"--tuning-panel"}).options->tuningPanel);
+    EXPECT_NE(GameOptionsParser::Usage().find("--tuning-panel"), std::string::npos);
+}
+
 TEST(GameOptionsTest, BadArgumentsAreExplained) {
     struct Case {
         Args args;
@@ -70,6 +79,7 @@ TEST(GameOptionsTest, BadArgumentsAreExplained) {
              Case{{"game.exe"}, "unknown argument"},
              Case{{"--safe-area-insets", "10,20"}, "TOP,RIGHT,BOTTOM,LEFT"},
              Case{{"--notch=yes"}, "unknown argument"},
+             Case{{"--tuning-panel=off"}, "unknown argument"},
          }) {
         const auto r = GameOptionsParser::Parse(c.args);
         EXPECT_FALSE(r.options.has_value()) << c.mentions;

@@ -10,6 +10,7 @@ TEST(WebOptionsTest, AnEmptyAddressStartsTheGameNormally) {
         EXPECT_TRUE(o.scene.empty()) << query;
         EXPECT_EQ(o.frames, 0) << query;
         EXPECT_FALSE(o.fixedStep || o.screenshot || o.safeArea) << query;
+        EXPECT_FALSE(o.tuningPanel) << query << ": players never get the tuning panel";
         EXPECT_EQ(o.storageKey, "rushline.preferences") << query;
         EXPECT_TRUE(o.warnings.empty()) << query << ": unknown parameters are not errors";
     }
@@ -18,7 +19,7 @@ TEST(WebOptionsTest, AnEmptyAddressStartsTheGameNormally) {
 TEST(WebOptionsTest, TheTestAddressReadsLikeTheDesktopCommandLine) {
     const WebOptions o = WebOptions::Parse(
         "?scene=sample&frames=30&fixed-step&screenshot&tap=270,620@10&tap=10.5%2C20@11&store=test-"
-        "1&notch");
+        "1&notch&tuning-panel");
     EXPECT_EQ(o.scene, "sample");
     EXPECT_EQ(o.frames, 30);
     EXPECT_TRUE(o.fixedStep);
@@ -30,6 +31,7 @@ TEST(WebOptionsTest, TheTestAddressReadsLikeTheDesktopCommandLine) {
     EXPECT_EQ(o.taps[1].x, 10.5f) << "percent escapes are decoded";
     EXPECT_EQ(o.taps[1].frame, 11);
     EXPECT_EQ(o.storageKey, "rushline.preferences.test-1");
+    EXPECT_TRUE(o.tuningPanel);
     ASSERT_TRUE(o.safeArea);
     EXPECT_EQ(o.safeArea->SafeArea(1080, 1920),
               engine::SafeAreaSimulation::Notch().SafeArea(1080, 1920));
@@ -51,7 +53,7 @@ TEST(WebOptionsTest, ValuesThatDoNotParseAreIgnoredWithAWarning) {
         "tap=-1,2@3",       "tap=1,2@0",     "tap=1,2@",
         "tap=nan,2@3",      "scene=",        "store=",
         "store=../../etc",  "store=a%20b",   "safe-area-insets=1,2,3",
-        "screenshot=yes",   "fixed-step=no",
+        "screenshot=yes",   "fixed-step=no", "tuning-panel=off",
     };
     for (const char* query : bad) {
         const WebOptions o = WebOptions::Parse(query);
@@ -60,7 +62,7 @@ TEST(WebOptionsTest, ValuesThatDoNotParseAreIgnoredWithAWarning) {
         EXPECT_EQ(o.frames, 0) << query;
         EXPECT_TRUE(o.taps.empty()) << query;
         EXPECT_EQ(o.storageKey, "rushline.preferences") << query;
-        EXPECT_FALSE(o.screenshot || o.fixedStep || o.safeArea) << query;
+        EXPECT_FALSE(o.screenshot || o.fixedStep || o.safeArea || o.tuningPanel) << query;
     }
     // A broken escape is kept as it stands.
     EXPECT_EQ(WebOptions::Parse("scene=a%zzb%4").scene, "a%zzb%4");

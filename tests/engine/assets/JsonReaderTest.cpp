@@ -131,4 +131,37 @@ TEST(JsonReaderTest, WholeNumbersWrittenWithAFractionReadAsInt) {
     EXPECT_EQ(doc.Int("c"), 2147483647);
 }
 
+TEST(JsonReaderTest, NumbersBeyondTheRangeOfADoubleNameTheirField) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"a":1e400})", "t.json: a: number too large for a double: 1e400 (line 1, column 6)"},
+        {"{\n  \"lines\": [\n    {\"x\": 1, \"y\": -2E+999}\n  ]\n}",
+         "t.json: lines[0].y: number too large for a double: -2E+999 (line 3, column 19)"},
+        {R"([[1, 2], [3, 1e309]])",
+         "t.json: [1][1]: number too large for a double: 1e309 (line 1, column 14)"},
+        {R"({"a": {"b": [], "big scale": 1e400}})",
+         "t.json: a[\"big scale\"]: number too large for a double: 1e400 (line 1, column 30)"},
+        {"1e400", "t.json: number too large for a double: 1e400 (line 1, column 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            (void)JsonReader::Parse(c.text, "t.json");
+            ADD_FAILURE() << "no AssetError";
+        } catch (const AssetError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
+
+TEST(JsonReaderTest, TheBuiltDocumentIsTheLibrarysOwn) {
+    const char* text =
+        R"({"a": [1, -2, 3.5, "x", true, null, {}, []], "b": {"c": {"d": [[], [{"e": 0}]]}},)"
+        R"( "a": "last wins", "big": 18446744073709551615, "": 1})";
+    EXPECT_EQ(JsonReader::Parse(text, "t.json").Json(), nlohmann::json::parse(text));
+}
+
 }  // namespace

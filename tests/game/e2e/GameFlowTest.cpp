@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 const std::string kPopups = "ShellCanvas/Popups/";
-const std::string kAdmin = "HudCanvas/AdminPanel/Content/";
+const std::string kAdmin = "AdminPanel/Content/";
 const std::string kBar = "UpgradeCanvas/SafeArea/UpgradeBar/";
 const std::string kPanel = "UpgradeCanvas/StationUpgradeUI/Body/";
 
@@ -36,7 +36,7 @@ protected:
     GameFlowTest() {
         TutorialProgress::SetCurrentStep(0);
         AdminPanel::SetAutoMoveCamera(true);
-        GameScenes::Register(w.Rt());
+        GameScenes::Register(w.Rt(), {.tuningPanel = true});
         w.Rt().LoadScene(SampleScene::kName);
         w.h.RunSeconds(1.1);  // start-up and its delayed checks
     }
@@ -76,14 +76,14 @@ protected:
         for (int i = 0; i < AdminPanel::kOpenTaps; ++i) {
             Tap("HudCanvas/Header/LevelName");
         }
-        ASSERT_TRUE(Visible("HudCanvas/AdminPanel/Content"));
+        ASSERT_TRUE(Visible("AdminPanel/Content"));
     }
     void AddMoney(const std::string& amount) {
         OpenTuningPanel();
         DismissRateUs();
         ASSERT_TRUE(w.h.TypeInto(kAdmin + "addMoney", amount));
         Tap(kAdmin + "AddMoney");
-        ASSERT_FALSE(Visible("HudCanvas/AdminPanel/Content"));
+        ASSERT_FALSE(Visible("AdminPanel/Content"));
     }
     void TapStation(StationMetro& station) {
         DismissRateUs();
@@ -175,7 +175,7 @@ TEST_F(GameFlowTest, APlayerFinishesTheFirstLevelThroughTheScreen) {
     Tap(kAdmin + "OpenAllButOne");
     w.h.RunSeconds(5.0);
     DismissRateUs();
-    ASSERT_TRUE(Visible("HudCanvas/AdminPanel/Content"));
+    ASSERT_TRUE(Visible("AdminPanel/Content"));
     Tap(kAdmin + "Close");
     ASSERT_NE(EconomyControllers::Instance()->StationController()->NextToBuyStation(), nullptr);
     w.h.RunSeconds(1.0);  // the camera moves to the last station

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <limits>
 #include <string>
 
 #include "engine/headless/Harness.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
@@ -25,18 +27,19 @@
 namespace game {
 namespace {
 
-constexpr const char* kPanel = "HudCanvas/AdminPanel/Content/";
+constexpr const char* kPanel = "AdminPanel/Content/";
 
 class ProgressSceneTest : public ::testing::Test {
 protected:
-    explicit ProgressSceneTest(engine::PreferenceTable saved = {})
+    explicit ProgressSceneTest(engine::PreferenceTable saved = {}, bool tuningPanel = true)
         : harness(Options(std::move(saved))) {
         TutorialProgress::SetCurrentStep(0);
         AdminPanel::SetAutoMoveCamera(true);
-        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, GameManager& manager) {
-            EconomyScene::Install(rt, manager);
-            ProgressScene::Install(rt, manager);
-        });
+        SampleScene::Register(harness.Rt(),
+                              [tuningPanel](engine::Runtime& rt, GameManager& manager) {
+                                  EconomyScene::Install(rt, manager);
+                                  ProgressScene::Install(rt, manager, {.tuningPanel = tuningPanel});
+                              });
         harness.Rt().LoadScene(SampleScene::kName);
         harness.RunSeconds(1.1);  // start-up, the delayed estimate and completion check
     }
@@ -52,6 +55,10 @@ protected:
         return *harness.Find(std::string(kPanel) + name)->GetComponent<engine::InputField>();
     }
     bool PanelShown() { return Panel().content->ActiveInHierarchy(); }
+    bool Shown(const std::string& path) {
+        engine::GameObject* o = harness.Find(path);
+        return o != nullptr && o->ActiveInHierarchy();
+    }
     void OpenPanel() {
         for (int i = 0; i < AdminPanel::kOpenTaps; ++i) {
             ASSERT_TRUE(harness.TapObject("HudCanvas/Header/LevelName"));
@@ -236,6 +243,99 @@ TEST_F(ProgressSceneTest, ClearGameWipesTheStoreAndStartsAFreshGame) {
     EXPECT_EQ(Data().Money(), 190.0);
     EXPECT_EQ(Data().openedStationsCount, 0);
     EXPECT_EQ(Data().openStationCurrentPrice, 100.0);
+}
+
+TEST_F(ProgressSceneTest, WipeSaveAsksFirstAndOnlyTheSecondStepWipes) {
+    Stations().BuySelectedStation(true);
+    harness.RunSeconds(1.5);  // the opening ends with the completion check
+    ASSERT_NE(harness.TextOf("HudCanvas/Header/ProgressText"), "0%");
+    harness.Rt().SendApplicationPause(true);
+    harness.Prefs().SetInt("SomeOtherPartsKey", 1);
+    const double money = Data().Money();
+    OpenPanel();
+
+    ASSERT_TRUE(harness.TapObject(std::string(kPanel) + "ClearGame"));
+    EXPECT_TRUE(Shown(std::string(kPanel) + "ConfirmWipe"));
+    EXPECT_TRUE(harness.Prefs().HasKey("SomeOtherPartsKey"));
+    // While it asks, the rest of the panel cannot be tapped.
+    FieldOf("addMoney").SetText("1000");
+    harness.TapObject(std::string(kPanel) + "AddMoney");
+    EXPECT_EQ(Data().Money(), money);
+
+    ASSERT_TRUE(harness.TapObject(std::string(kPanel) + "ConfirmWipe/Keep"));
+    EXPECT_FALSE(Shown(std::string(kPanel) + "ConfirmWipe"));
+    EXPECT_TRUE(PanelShown());
+    harness.RunSeconds(1.1);
+    EXPECT_TRUE(harness.Prefs().HasKey("SomeOtherPartsKey"));
+    EXPECT_EQ(Data().openedStationsCount, 1);
+
+    // Closing the panel forgets the question: the next "Wipe save" asks again.
+    ASSERT_TRUE(harness.TapObject(std::string(kPanel) + "ClearGame"));
+    ASSERT_TRUE(harness.TapObject(std::string(kPanel) + "Close"));
+    OpenPanel();
+    EXPECT_FALSE(Shown(std::string(kPanel) + "ConfirmWipe"));
+
+    ASSERT_TRUE(harness.TapObject(std::string(kPanel) + "ClearGame"));
+    ASSERT_TRUE(harness.TapObject(std::string(kPanel) + "ConfirmWipe/Wipe"));
+    harness.RunSeconds(1.1);
+    EXPECT_FALSE(harness.Prefs().HasKey("SomeOtherPartsKey"));
+    EXPECT_EQ(Data().Money(), 190.0);
+    EXPECT_EQ(Data().openedStationsCount, 0);
+    EXPECT_EQ(harness.TextOf("HudCanvas/Header/Money"), "190");
+    EXPECT_EQ(harness.TextOf("HudCanvas/Header/ProgressText"), "0%");
+}
+
+TEST_F(ProgressSceneTest, FieldsShowNumbersInTheSavesTextWithoutFloatNoise) {
+    GameData& d = Data();
+    d.SetMoney(std::nextafter(1547.72, 0.0));  // what a sum of incomes gives
+    d.metroUpBasePrice = 0.1 + 0.2;
+    d.costBase = 1.5e16;
+    d.costUpBasePrice = 123456.789;
+    d.speedUpBasePrice = 1e-7;
+    d.openStationProgression = 1.5;
+    d.costProgression = 1.08f;
+    Panel().ShowAdminPanel();
+    struct Row {
+        const char* field;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"startMoney", "1547.72"},      {"metroStartPrice", "0.3"},
+        {"costStartPrice", "1.5e+16"},  {"costStartPriceUp", "123456.789"},
+        {"speedStartUPPrice", "1e-07"}, {"stationPriceOpenProgress", "1.5"},
+        {"costProgres", "1.08"},        {"speedProgres", "0.033334"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        EXPECT_EQ(FieldOf(row.field).Text(), row.text);
+    }
+    // What is shown is what Apply stores and the save writes.
+    ASSERT_TRUE(Panel().ApplyStartSettings());
+    EXPECT_EQ(harness.Prefs().Durable().at("costBase"),
+              engine::PreferenceValue(std::string("1.5e+16")));
+    EXPECT_EQ(harness.Prefs().Durable().at("metroUpBasePrice"),
+              engine::PreferenceValue(std::string("0.3")));
+}
+
+/// A player's build: the scene without the tuning panel.
+class WithoutTuningPanelTest : public ProgressSceneTest {
+protected:
+    WithoutTuningPanelTest() : ProgressSceneTest({}, false) {}
+};
+
+TEST_F(WithoutTuningPanelTest, NeitherThePanelNorItsGestureIsInTheScene) {
+    EXPECT_EQ(harness.Rt().FindComponent<AdminPanel>(true), nullptr);
+    EXPECT_EQ(harness.Find(ProgressScene::kPanel), nullptr);
+    EXPECT_EQ(harness.Find("HudCanvas/Header/LevelName")->GetComponent<engine::Button>(), nullptr);
+    const double money = Data().Money();
+    for (int i = 0; i < 2 * AdminPanel::kOpenTaps; ++i) {
+        harness.TapObject("HudCanvas/Header/LevelName");
+    }
+    harness.RunSeconds(1.0);
+    EXPECT_EQ(harness.Rt().FindComponent<AdminPanel>(true), nullptr);
+    EXPECT_EQ(Data().Money(), money);
+    EXPECT_EQ(harness.TextOf("HudCanvas/Header/LevelName"),
+              GameManager::Instance()->CurrentLevel()->LevelName());
 }
 
 TEST_F(ProgressSceneTest, BackgroundColourGroupsAndTheCameraSwitch) {

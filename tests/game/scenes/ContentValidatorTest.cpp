@@ -170,6 +170,128 @@ TEST(ContentValidatorTest, AnEconomyRecordTheSimulationCannotRunWith) {
         << report;
 }
 
+TEST(ContentValidatorTest, EveryEconomyFieldOutsideItsDomainIsRefused) {
+    struct Case {
+        const char* field;
+        json value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"_money", -1e308, "must not be negative"},
+        {"maxMoneyPerSec", -1, "must not be negative"},
+        {"MetroLevel", -1, "must be 0 to 1000000"},
+        {"MetroLevel", 2147483647, "must be 0 to 1000000"},
+        {"upgradesCount", 2147483647, "must be 0 to 1000000"},
+        {"openedStationsCount", -3, "must be 0 to 1000000"},
+        {"curLevelIndex", -1, "must be 0 to 1000000"},
+        {"offlineLevel", 0, "must be 1 to 1000000"},
+        {"metroUpBasePrice", 0, "must be above 0"},
+        {"openStationCurrentPrice", -100, "must be above 0"},
+        {"offlineUpCurPrice", 0, "must be above 0"},
+        {"metroUpProgression", 0, "must be above 0"},
+        {"openStationProgression", -1.5, "must be above 0"},
+        {"offlineUpPriceProgression", 0, "must be above 0"},
+        {"costBase", 0, "must be above 0"},
+        {"costProgression", -1.08, "must be above 0"},
+        {"speedTrainProgressionIndex", -0.033334, "must be above 0"},
+        {"speedTrainCurrent", 0, "must be above 0"},
+        {"speedTrainMax", 0.25, "must not be below speedTrainBase"},
+        {"intervalPassager", 0, "must be above 0"},
+        {"spreadPercent", -0.5, "must not be negative"},
+        {"maxOfflineSecPluseLevel", -1620, "must not be negative"},
+        {"maxPercentOfflineCurrent", 1.5, "must be 0 to 1"},
+        {"maxPercentOfflinePluse", -0.045, "must be 0 to 1"},
+        {"_currentLevelProgress", 2, "must be 0 to 1"},
+        {"lastSessionDate", "yesterday", "must be empty or a UTC time"},
+    };
+    ContentFiles files;
+    files.CopyShipped("tuning/GameData.json");
+    const json shipped = json::parse(std::ifstream(files.Root() / "tuning/GameData.json"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value.dump());
+        json data = shipped;
+        data[c.field] = c.value;
+        const auto path = files.Write("tuning/GameData.json", data);
+        const std::vector<std::string> problems = ContentValidator::ValidatePaths({path});
+        ASSERT_EQ(problems.size(), 1u) << Joined(problems);
+        EXPECT_EQ(problems[0].find(path.generic_string() + ": " + c.field + ": " + c.reason), 0u)
+            << problems[0];
+    }
+}
+
+/// A copy of the shipped asset folder, to break one file at a time.
+class ShippedCopy : public ContentFiles {
+public:
+    ShippedCopy() {
+        std::filesystem::copy(std::filesystem::path(RUSHLINE_SOURCE_DIR) / "assets", Root(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
+    /// Problems found in the copy by both ways of validating: as the game's asset root and as
+    /// a folder given on the command line.
+    std::string Problems() {
+        engine::Assets::SetRoot(Root());
+        std::string report = Joined(ContentValidator::ValidateAssetRoot());
+        engine::Assets::SetRoot(std::nullopt);
+        return report + "--\n" + Joined(ContentValidator::ValidatePaths({Root()}));
+    }
+};
+
+TEST(ContentValidatorTest, EveryFileTheGameReadsIsCheckedWithASyntaxError) {
+    for (const char* name :
+         {"tuning/GameData.json", "tuning/UpgradeStationData.json", "tuning/UpgradeTrainData.json",
+          "tuning/audio_clips.json", "tuning/shell.json", "levels/levels.json",
+          "levels/harbour.json", "levels/capital.json"}) {
+        SCOPED_TRACE(name);
+        ShippedCopy copy;
+        copy.WriteText(name, "{ \"a\": 1,\n");
+        const std::string report = copy.Problems();
+        const std::string asRoot = "assets/" + std::string(name) + ": line 2, column 1: syntax";
+        const std::string asPath = (copy.Root() / name).generic_string() + ": line 2, column 1";
+        EXPECT_NE(report.find(asRoot), std::string::npos) << report;
+        EXPECT_NE(report.find(asPath), std::string::npos) << report;
+    }
+}
+
+TEST(ContentValidatorTest, TheShellSettingsAndTheSoundsAreChecked) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* problem;  // as found below the asset root
+    };
+    const Case cases[] = {
+        {"tuning/shell.json", "{}", "tuning/shell.json: privacyPolicyUrl: missing required field"},
+        {"tuning/shell.json", R"x({ "privacyPolicyUrl": "javascript:alert(1)" })x",
+         "tuning/shell.json: privacyPolicyUrl: "},
+        {"tuning/audio_clips.json", R"({ "ambient": "sounds/ambient.ogg" })",
+         "tuning/audio_clips.json: buttonClick: missing required field"},
+        {"sounds/win.ogg", "not a sound", "tuning/audio_clips.json: win: sounds/win.ogg: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        ShippedCopy copy;
+        copy.WriteText(c.file, c.text);
+        const std::string report = copy.Problems();
+        EXPECT_NE(report.find("assets/" + std::string(c.problem)), std::string::npos) << report;
+        EXPECT_NE(report.find((copy.Root() / c.problem).generic_string()), std::string::npos)
+            << report;
+    }
+
+    ShippedCopy copy;
+    json clips = json::parse(std::ifstream(copy.Root() / "tuning/audio_clips.json"));
+    clips["money"] = "sounds/none.wav";
+    clips["openStation"] = "../sounds/open_station.wav";
+    copy.Write("tuning/audio_clips.json", clips);
+    const std::string report = copy.Problems();
+    EXPECT_NE(report.find("audio_clips.json: money: sounds/none.wav: no such file"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("audio_clips.json: openStation: ../sounds/open_station.wav: an asset "
+                          "name cannot have empty"),
+              std::string::npos)
+        << report;
+}
+
 TEST(ContentValidatorTest, FoldersSkipOtherAssetsButANamedFileMustBeContent) {
     ContentFiles files;
     files.WriteText("tuning/audio.json", R"({ "clips": [] })");

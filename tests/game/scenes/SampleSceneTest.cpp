@@ -30,6 +30,21 @@ protected:
         engine::Log::SetEnabled(true);
         engine::Log::SetSink({});
     }
+    /// The shipped tuning assets and the Harbour map, into `files`.
+    static void CopyTuningAndHarbour(test::ContentFiles& files) {
+        for (const char* name : {"tuning/GameData.json", "tuning/UpgradeStationData.json",
+                                 "tuning/UpgradeTrainData.json", "levels/harbour.json"}) {
+            files.CopyShipped(name);
+        }
+    }
+    /// From now on every error line goes to `errors`.
+    void CollectErrors() {
+        engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Error) {
+                errors.emplace_back(line);
+            }
+        });
+    }
     StationMetro* StationNamed(const std::string& name) {
         for (StationMetro* s : rt.FindComponents<StationMetro>(true)) {
             if (s->GetGameObject().Name() == name) {
@@ -39,6 +54,7 @@ protected:
         return nullptr;
     }
     engine::Runtime rt;
+    std::vector<std::string> errors;
 };
 
 TEST_F(SampleSceneTest, AFreshGameOnTheRealLevelEarnsThePaymentsOfItsTrains) {
@@ -130,19 +146,11 @@ TEST_F(SampleSceneTest, AReloadKeepsTheRecordAndBuildsTheSceneAgain) {
 
 TEST_F(SampleSceneTest, ABrokenLevelIsLeftOutWithAnErrorAndTheGameStillRuns) {
     test::ContentFiles files;
-    for (const char* name : {"tuning/GameData.json", "tuning/UpgradeStationData.json",
-                             "tuning/UpgradeTrainData.json", "levels/harbour.json"}) {
-        files.CopyShipped(name);
-    }
+    CopyTuningAndHarbour(files);
     files.WriteText("levels/levels.json", R"({ "levels": ["broken", "harbour", "missing"] })");
     files.WriteText("levels/broken.json", R"({ "name": "Broken", "lines": 3 })");
     engine::Assets::SetRoot(files.Root());
-    std::vector<std::string> errors;
-    engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error) {
-            errors.emplace_back(line);
-        }
-    });
+    CollectErrors();
 
     SampleScene::Register(rt);
     rt.LoadScene(SampleScene::kName);
@@ -154,6 +162,33 @@ TEST_F(SampleSceneTest, ABrokenLevelIsLeftOutWithAnErrorAndTheGameStillRuns) {
     rt.RunFrames(60, kFrame);
     EXPECT_EQ(manager->CurrentLevel()->LevelName(), "Harbour");
     EXPECT_EQ(rt.FindComponents<TrainMetro>().size(), 1u);
+}
+
+TEST_F(SampleSceneTest, ANumberBeyondADoubleInTheContentIsReportedAndTheGameStillRuns) {
+    test::ContentFiles files;
+    CopyTuningAndHarbour(files);
+    files.WriteText("levels/levels.json", R"({ "levels": ["huge", "harbour"] })");
+    nlohmann::json huge = test::ValidLevel();
+    huge["stations"][1]["x"] = 12345;
+    std::string hugeText = huge.dump();
+    files.WriteText("levels/huge.json", hugeText.replace(hugeText.find("12345"), 5, "2e999"));
+    files.WriteText("tuning/UpgradeStationData.json",
+                    R"({ "StationUpgradeMultiplier": [0, 1e400] })");
+    engine::Assets::SetRoot(files.Root());
+    CollectErrors();
+
+    SampleScene::Register(rt);
+    rt.LoadScene(SampleScene::kName);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].find("assets/tuning/UpgradeStationData.json: StationUpgradeMultiplier[1]: "
+                             "number too large for a double: 1e400"),
+              0u)
+        << errors[0];
+    EXPECT_EQ(errors[1].find("assets/levels/huge.json: stations[1].x: number too large"), 0u)
+        << errors[1];
+    rt.RunFrames(60, kFrame);
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_EQ(GameManager::Instance()->CurrentLevel()->LevelName(), "Harbour");
 }
 
 TEST_F(SampleSceneTest, WithoutAnyLevelTheSceneStillStarts) {
