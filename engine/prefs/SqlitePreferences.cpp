@@ -338,8 +338,10 @@ std::string SaveFailure(sqlite3* db, const fs::path& file, const std::string& me
             }
             break;
     }
+    // SQLite refreshes the system's errno for a failed open, not for every I/O error of a
+    // commit, where an older one could mislead.
     const int system = sqlite3_system_errno(db);
-    if (system != 0 && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)) {
+    if (system != 0 && primary == SQLITE_CANTOPEN) {
         reason += std::string(" (") + std::strerror(system) + ")";
     }
     return reason;
