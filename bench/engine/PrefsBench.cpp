@@ -1,9 +1,11 @@
-// What a save costs the frame it happens in, and what opening the store costs at start-up.
-// The store holds about as many keys as a saved game (economy keys plus five per line).
+// What a save costs the frame it happens in, and what opening the store costs at start-up
+// (SQLite's integrity check of the whole file included, also timed on its own). The store holds
+// about as many keys as a saved game (economy keys plus five per line).
 //
 //   cmake --preset release && cmake --build --preset release --target engine_bench
 //   build/release/bench/engine_bench --benchmark_filter=Prefs
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -85,6 +87,26 @@ void BM_PrefsSqliteOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PrefsSqliteOpen)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The check the open runs before trusting the file, on a connection that stays open.
+void BM_PrefsSqliteIntegrityCheck(benchmark::State& state) {
+    ScratchFile file;
+    {
+        engine::SqlitePreferences prefs(file.Path());
+        FillLikeASavedGame(prefs, 1);
+        prefs.Save();
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        benchmark::DoNotOptimize(sqlite3_step(check));
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_PrefsSqliteIntegrityCheck)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_PrefsSetAndGetInMemory(benchmark::State& state) {
     engine::MemoryPreferences prefs;

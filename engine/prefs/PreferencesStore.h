@@ -11,9 +11,11 @@
 // quit and level change, not every frame.
 //
 // What it never does: throw, crash on a damaged or unreadable store, write anything outside
-// `Save`, or overwrite a store it could not read (that one is kept aside as a backup and the
-// game starts with an empty store). A failed `Save` is logged, returns false and keeps every
-// value in memory; the next `Save` tries again with all of them.
+// `Save`, or overwrite a store without keeping a copy (an unreadable one is kept aside and the
+// game starts with an empty store; a damaged one whose entries can all be read is copied aside
+// and rebuilt from them, so the game keeps its progress). A failed `Save` is logged on the
+// error tier, returns false and keeps every value in memory; the next `Save` tries again with
+// all of them.
 //
 // Backends: MemoryPreferences (tests, headless runs), SqlitePreferences (desktop), and a
 // browser-storage backend on the web. All derive from BufferedPreferences, which holds the

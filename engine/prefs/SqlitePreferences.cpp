@@ -1,16 +1,32 @@
+// SqlitePreferences: opening and judging the file, repairing or replacing a damaged one, saving.
+//
+// [SECTION] SQLite helpers
+// [SECTION] Files beside the store
+// [SECTION] Rows and values
+// [SECTION] Opening
+// [SECTION] Repairing a damaged store
+// [SECTION] Replacing an unreadable file
+// [SECTION] Saving
 #include "engine/prefs/SqlitePreferences.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -23,14 +39,21 @@ constexpr int kApplicationId = 0x52534c4e;  // "RSLN" in the file header
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMilliseconds = 2000;
 constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+constexpr const char* kSelectRows = "SELECT key, kind, value FROM preferences";
+// A damaged index must not hide rows: read the table itself.
+constexpr const char* kSelectRowsFromTable = "SELECT key, kind, value FROM preferences NOT INDEXED";
 
-// The kind column: which PreferenceValue alternative a row holds.
-enum Kind : int { kIntKind = 0, kFloatKind = 1, kStringKind = 2 };
+// [SECTION] SQLite helpers
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct ConnectionDeleter {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionDeleter>;
 
 Statement Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* raw = nullptr;
@@ -44,6 +67,53 @@ Statement Prepare(sqlite3* db, const char* sql) {
 std::string Message(sqlite3* db) {
     return db != nullptr ? sqlite3_errmsg(db) : "out of memory";
 }
+
+bool Run(sqlite3* db, const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) {
+        return true;
+    }
+    error = message != nullptr ? message : Message(db);
+    sqlite3_free(message);
+    return false;
+}
+
+std::optional<long long> QueryInt(sqlite3* db, const char* sql) {
+    Statement statement = Prepare(db, sql);
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return sqlite3_column_int64(statement.get(), 0);
+}
+
+// Every connection to the store: extended codes in messages, a wait on a lock held by another
+// process, and syncs that make a returned commit survive a power cut.
+bool SetUpConnection(sqlite3* db, std::string& error) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+    return Run(db, "PRAGMA synchronous=EXTRA", error);
+}
+
+std::string SchemaSql() {
+    return "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+           "PRAGMA application_id=" +
+           std::to_string(kApplicationId) +
+           ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+}
+
+// The integrity check's report on one line, short enough for a log.
+std::string OneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    constexpr std::size_t kLongest = 160;
+    if (text.size() > kLongest) {
+        text.resize(kLongest);
+        text += "...";
+    }
+    return text;
+}
+
+// [SECTION] Files beside the store
 
 bool Exists(const fs::path& path) {
     std::error_code error;
@@ -64,8 +134,8 @@ std::string UtcStamp() {
 }
 
 // A name beside `file` that neither exists nor has companion files, so nothing is overwritten.
-std::optional<fs::path> FreeBackupName(const fs::path& file) {
-    const std::string base = file.string() + ".unreadable-" + UtcStamp();
+std::optional<fs::path> FreeBackupName(const fs::path& file, std::string_view why) {
+    const std::string base = file.string() + "." + std::string(why) + "-" + UtcStamp();
     for (int n = 1; n <= 1000; ++n) {
         const fs::path candidate =
             n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
@@ -80,8 +150,18 @@ std::optional<fs::path> FreeBackupName(const fs::path& file) {
     return std::nullopt;
 }
 
+// True when a rollback journal that SQLite would replay lies beside `file` (it starts with the
+// journal's magic number). Such a store is recovered before anything judges its bytes.
+bool HasJournal(const fs::path& file) {
+    static constexpr unsigned char kMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    std::ifstream in(WithSuffix(file, "-journal"), std::ios::binary);
+    char header[sizeof kMagic] = {};
+    in.read(header, sizeof header);
+    return in.gcount() == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0;
+}
+
 // Why the file is plainly not an SQLite database, judged from its first bytes; empty when it
-// may be one. Such a file never reaches SQLite, which would delete or replay a journal beside it.
+// may be one. Such a file never reaches SQLite, which would delete a journal beside it.
 std::string HeaderRefusal(const fs::path& file) {
     static constexpr std::string_view kMagic("SQLite format 3\0", 16);
     std::error_code error;
@@ -102,28 +182,48 @@ std::string HeaderRefusal(const fs::path& file) {
     return {};
 }
 
-// The integrity check's report on one line, short enough for a log.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
+// Writes `bytes` to the new file `path` through the store's file layer and syncs it, so the
+// copy is on disk before the original is touched.
+bool WriteNewFile(sqlite3_vfs* vfs, const fs::path& path, const std::string& bytes,
+                  std::string& error) {
+    sqlite3_filename name = sqlite3_create_filename(path.c_str(), "", "", 0, nullptr);
+    std::vector<std::max_align_t> storage(
+        static_cast<std::size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+    auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_MAIN_DB;
+    int result = vfs->xOpen(vfs, name, file, flags, nullptr);
+    constexpr std::size_t kChunk = 64 * 1024;
+    for (std::size_t at = 0; result == SQLITE_OK && at < bytes.size(); at += kChunk) {
+        const std::size_t length = std::min(kChunk, bytes.size() - at);
+        result = file->pMethods->xWrite(file, bytes.data() + at, static_cast<int>(length),
+                                        static_cast<sqlite3_int64>(at));
     }
-    constexpr std::size_t kLongest = 160;
-    if (text.size() > kLongest) {
-        text.resize(kLongest);
-        text += "...";
+    if (result == SQLITE_OK) {
+        result = file->pMethods->xSync(file, SQLITE_SYNC_FULL);
     }
-    return text;
+    if (file->pMethods != nullptr) {
+        file->pMethods->xClose(file);
+    }
+    sqlite3_free_filename(name);
+    if (result != SQLITE_OK) {
+        error = sqlite3_errstr(result);
+        return false;
+    }
+    // Make the new name itself durable.
+    const int directory =
+        open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+    return true;
 }
 
-std::optional<long long> QueryInt(sqlite3* db, const char* sql) {
-    Statement statement = Prepare(db, sql);
-    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) {
-        return std::nullopt;
-    }
-    return sqlite3_column_int64(statement.get(), 0);
-}
+// [SECTION] Rows and values
+
+// The kind column: which PreferenceValue alternative a row holds.
+enum Kind : int { kIntKind = 0, kFloatKind = 1, kStringKind = 2 };
 
 // One row as a value; nullopt when the row does not hold what its kind says.
 std::optional<PreferenceValue> ReadValue(sqlite3_stmt* row) {
@@ -188,19 +288,91 @@ bool StepWithKey(sqlite3_stmt* statement, const std::string& key) {
     return ok;
 }
 
+Statement PrepareUpsert(sqlite3* db) {
+    return Prepare(db, "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?1, ?2, ?3)");
+}
+
+bool Upsert(sqlite3_stmt* upsert, const std::string& key, const PreferenceValue& value) {
+    return BindValue(upsert, value) && StepWithKey(upsert, key);
+}
+
+// What an I/O error code says failed; null for codes that say no more than "I/O error".
+const char* IoErrorDetail(int extended) {
+    switch (extended) {
+        case SQLITE_IOERR_WRITE:
+            return "a write failed";
+        case SQLITE_IOERR_FSYNC:
+        case SQLITE_IOERR_DIR_FSYNC:
+            return "the disk did not confirm a write";
+        case SQLITE_IOERR_DELETE:
+            return "the journal could not be deleted";
+        case SQLITE_IOERR_READ:
+        case SQLITE_IOERR_SHORT_READ:
+            return "a read failed";
+        case SQLITE_IOERR_TRUNCATE:
+            return "the file could not be truncated";
+        default:
+            return nullptr;
+    }
+}
+
+// Why a save failed, in words a player or a tester can act on.
+std::string SaveFailure(sqlite3* db, const fs::path& file, const std::string& message) {
+    const int extended = sqlite3_extended_errcode(db);
+    const int primary = extended & 0xff;
+    std::string reason;
+    switch (primary) {
+        case SQLITE_CANTOPEN:  // the store itself is open: what cannot be made is its journal
+            reason = "its journal " + WithSuffix(file, "-journal").string() + " cannot be created";
+            break;
+        case SQLITE_FULL:
+            reason = "the disk is full";
+            break;
+        case SQLITE_READONLY:
+            reason = "the file is read-only";
+            break;
+        default:
+            reason = message;
+            if (const char* detail = IoErrorDetail(extended)) {
+                reason += std::string(": ") + detail;
+            }
+            break;
+    }
+    // SQLite refreshes the system's errno for a failed open, not for every I/O error of a
+    // commit, where an older one could mislead.
+    const int system = sqlite3_system_errno(db);
+    if (system != 0 && primary == SQLITE_CANTOPEN) {
+        reason += std::string(" (") + std::strerror(system) + ")";
+    }
+    return reason;
+}
+
 }  // namespace
 
-SqlitePreferences::SqlitePreferences(std::filesystem::path file) : file_(std::move(file)) {
-    const OpenResult result = Open();
-    if (result.outcome == OpenOutcome::Unreadable) {
-        MoveAsideAndStartEmpty(result.reason);
-    } else if (result.outcome == OpenOutcome::Unavailable) {
-        unavailableReason_ = result.reason;
-        Log::Error("Preferences file " + file_.string() + " cannot be opened (" + result.reason +
-                   "); preferences will not be saved this session");
-    } else if (sqlite3_db_readonly(db_, "main") == 1) {
-        Log::Warning("Preferences file " + file_.string() +
-                     " is read-only; changes will not be saved");
+// [SECTION] Opening
+
+SqlitePreferences::SqlitePreferences(std::filesystem::path file, std::string vfs)
+    : file_(std::move(file)), vfs_(std::move(vfs)) {
+    const Judgement opened = Open();
+    switch (opened.verdict) {
+        case Verdict::Ready:
+            outcome_ = OpenOutcome::Opened;
+            if (sqlite3_db_readonly(db_, "main") == 1) {
+                Log::Warning("Preferences file " + file_.string() +
+                             " is read-only; changes will not be saved while it stays so");
+            }
+            break;
+        case Verdict::Damaged:
+            Repair(opened.reason);
+            break;
+        case Verdict::Unreadable:
+            MoveAsideAndStartEmpty(opened.reason);
+            break;
+        case Verdict::Unavailable:
+            StayInMemory(
+                "Preferences file " + file_.string() + " cannot be opened (" + opened.reason + ")",
+                opened.reason);
+            break;
     }
 }
 
@@ -216,116 +388,135 @@ void SqlitePreferences::Close() {
 }
 
 bool SqlitePreferences::Execute(const char* sql, std::string& error) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) {
-        return true;
-    }
-    error = message != nullptr ? message : Message(db_);
-    sqlite3_free(message);
-    return false;
+    return Run(db_, sql, error);
 }
 
-SqlitePreferences::OpenResult SqlitePreferences::Fail(bool fileExisted, int code,
-                                                      const std::string& reason) {
+SqlitePreferences::Judgement SqlitePreferences::Failed(bool fileExisted, int code,
+                                                       const std::string& reason) {
     Close();
-    const int primary = code & 0xff;
-    // A file held by another program, or no memory, says nothing about the file itself.
-    if (!fileExisted || primary == SQLITE_BUSY || primary == SQLITE_LOCKED ||
-        primary == SQLITE_NOMEM) {
-        return {OpenOutcome::Unavailable, reason};
+    // Only what SQLite found in the file condemns it. A file held by another program, a lack
+    // of memory, a disk that fails to read, a folder or file we may not write: those say
+    // nothing about the player's data, which stays where it is for the next start.
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_MISMATCH:
+        case SQLITE_ERROR:  // a missing table or column
+            return {fileExisted ? Verdict::Unreadable : Verdict::Unavailable, reason};
+        default:
+            return {Verdict::Unavailable, reason};
     }
-    return {OpenOutcome::Unreadable, reason};
 }
 
-SqlitePreferences::OpenResult SqlitePreferences::Open() {
+SqlitePreferences::Judgement SqlitePreferences::Open() {
+    if (!vfs_.empty() && sqlite3_vfs_find(vfs_.c_str()) == nullptr) {
+        return {Verdict::Unavailable, "no SQLite file layer named " + vfs_};
+    }
     if (file_.has_parent_path()) {
         std::error_code ignored;  // a failure shows up as the open's own error just below
         fs::create_directories(file_.parent_path(), ignored);
     }
     const bool existed = Exists(file_);
-    if (existed) {
+    if (existed && !HasJournal(file_)) {
         if (std::string refusal = HeaderRefusal(file_); !refusal.empty()) {
-            return {OpenOutcome::Unreadable, refusal};
+            return {Verdict::Unreadable, refusal};
         }
     }
     const int opened =
-        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, VfsName());
     if (opened != SQLITE_OK) {
-        return Fail(existed, opened, Message(db_));
+        return Failed(existed, opened, Message(db_));
     }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
-
-    // A rollback journal whose deletion is synced to the directory (EXTRA) makes each
-    // committed save durable; WAL would need its two side files kept beside the store.
     std::string error;
-    if (!Execute("PRAGMA journal_mode=DELETE", error) ||
-        !Execute("PRAGMA synchronous=EXTRA", error)) {
-        return Fail(existed, sqlite3_extended_errcode(db_), error);
+    if (!SetUpConnection(db_, error)) {
+        return Failed(existed, sqlite3_extended_errcode(db_), error);
     }
-    Statement check = Prepare(db_, "PRAGMA quick_check(1)");
-    if (!check || sqlite3_step(check.get()) != SQLITE_ROW) {
-        return Fail(existed, sqlite3_extended_errcode(db_), Message(db_));
+    // The check's first read replays a hot journal, so what it judges is the last commit.
+    if (Judgement integrity = CheckIntegrity(existed); integrity.verdict != Verdict::Ready) {
+        return integrity;
     }
-    const std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    check.reset();
-    if (verdict != "ok") {
-        return Fail(existed, SQLITE_CORRUPT, "damaged: " + OneLine(verdict));
+    if (!Execute("PRAGMA journal_mode=DELETE", error)) {
+        return Failed(existed, sqlite3_extended_errcode(db_), error);
     }
+    return ReadStore(kSelectRows, true);
+}
 
+SqlitePreferences::Judgement SqlitePreferences::CheckIntegrity(bool fileExisted) {
+    Statement check = Prepare(db_, "PRAGMA integrity_check");
+    if (!check) {
+        return Failed(fileExisted, sqlite3_extended_errcode(db_), Message(db_));
+    }
+    const int step = sqlite3_step(check.get());
+    if (step == SQLITE_ROW) {
+        const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        const std::string verdict = first != nullptr ? first : "";
+        if (verdict == "ok") {
+            return {Verdict::Ready, {}};
+        }
+        return {Verdict::Damaged, "damaged: " + OneLine(verdict)};
+    }
+    const int code = sqlite3_extended_errcode(db_);
+    const std::string reason = Message(db_);
+    check.reset();
+    if ((code & 0xff) == SQLITE_CORRUPT) {
+        return {Verdict::Damaged, "damaged: " + reason};
+    }
+    return Failed(fileExisted, code, reason);
+}
+
+SqlitePreferences::Judgement SqlitePreferences::ReadStore(const char* select, bool mayCreate) {
     const auto applicationId = QueryInt(db_, "PRAGMA application_id");
     const auto version = QueryInt(db_, "PRAGMA user_version");
     const auto objects = QueryInt(db_, "SELECT count(*) FROM sqlite_schema");
     if (!applicationId || !version || !objects) {
-        return Fail(existed, sqlite3_extended_errcode(db_), Message(db_));
+        return Failed(true, sqlite3_extended_errcode(db_), Message(db_));
     }
     if (*objects == 0 && *applicationId == 0 && *version == 0) {
-        return CreateSchema();  // a new file, or an empty database that holds nothing to keep
+        if (mayCreate) {
+            return CreateSchema();  // a new file, or an empty database that holds nothing to keep
+        }
+        return Failed(true, SQLITE_CORRUPT, "no preferences table left");
     }
     if (*applicationId != kApplicationId) {
-        return Fail(true, SQLITE_NOTADB, "an SQLite database of another program");
+        return Failed(true, SQLITE_NOTADB, "an SQLite database of another program");
     }
     if (*version != kSchemaVersion) {
-        return Fail(true, SQLITE_NOTADB,
-                    "format version " + std::to_string(*version) + ", this build reads version " +
-                        std::to_string(kSchemaVersion));
+        return Failed(true, SQLITE_NOTADB,
+                      "format version " + std::to_string(*version) + ", this build reads version " +
+                          std::to_string(kSchemaVersion));
     }
-    return ReadEntries();
+    return ReadEntries(select);
 }
 
-SqlitePreferences::OpenResult SqlitePreferences::CreateSchema() {
-    const std::string sql =
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
-        "PRAGMA application_id=" +
-        std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-        ";COMMIT;";
+SqlitePreferences::Judgement SqlitePreferences::CreateSchema() {
+    const std::string sql = "BEGIN IMMEDIATE;" + SchemaSql() + "COMMIT;";
     std::string error;
     if (!Execute(sql.c_str(), error)) {
         const int code = sqlite3_extended_errcode(db_);
         Close();
-        return {OpenOutcome::Unavailable, error + " (" + sqlite3_errstr(code) + ")"};
+        return {Verdict::Unavailable, error + " (" + sqlite3_errstr(code) + ")"};
     }
     Adopt({});
-    return {OpenOutcome::Ready, {}};
+    return {Verdict::Ready, {}};
 }
 
-SqlitePreferences::OpenResult SqlitePreferences::ReadEntries() {
-    Statement select = Prepare(db_, "SELECT key, kind, value FROM preferences");
-    if (!select) {
-        return Fail(true, sqlite3_extended_errcode(db_), Message(db_));
+SqlitePreferences::Judgement SqlitePreferences::ReadEntries(const char* select) {
+    Statement rows = Prepare(db_, select);
+    if (!rows) {
+        return Failed(true, sqlite3_extended_errcode(db_), Message(db_));
     }
     PreferenceTable table;
     int skipped = 0;
     std::string firstSkipped;
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
         std::optional<PreferenceValue> value;
         std::string key;
-        if (sqlite3_column_type(select.get(), 0) == SQLITE_TEXT) {
-            key.assign(reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0)),
-                       static_cast<std::size_t>(sqlite3_column_bytes(select.get(), 0)));
-            value = ReadValue(select.get());
+        if (sqlite3_column_type(rows.get(), 0) == SQLITE_TEXT) {
+            key.assign(reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), 0)),
+                       static_cast<std::size_t>(sqlite3_column_bytes(rows.get(), 0)));
+            value = ReadValue(rows.get());
         }
         if (!value) {
             if (skipped++ == 0) {
@@ -338,8 +529,8 @@ SqlitePreferences::OpenResult SqlitePreferences::ReadEntries() {
     if (step != SQLITE_DONE) {
         const int code = sqlite3_extended_errcode(db_);
         std::string reason = Message(db_);
-        select.reset();
-        return Fail(true, code, reason);
+        rows.reset();
+        return Failed(true, code, reason);
     }
     if (skipped > 0) {
         Log::Warning("Preferences file " + file_.string() + ": ignored " + std::to_string(skipped) +
@@ -347,13 +538,116 @@ SqlitePreferences::OpenResult SqlitePreferences::ReadEntries() {
                      "\")");
     }
     Adopt(std::move(table));
-    return {OpenOutcome::Ready, {}};
+    return {Verdict::Ready, {}};
 }
 
+void SqlitePreferences::StayInMemory(const std::string& what, const std::string& reason) {
+    Close();
+    outcome_ = OpenOutcome::MemoryOnly;
+    unavailableReason_ = reason;
+    Log::Error(what + "; preferences will not be saved this session");
+}
+
+// [SECTION] Repairing a damaged store
+
+void SqlitePreferences::Repair(const std::string& problem) {
+    const std::string what = "Preferences file " + file_.string() + " is " + problem;
+    if (const Judgement read = ReadStore(kSelectRowsFromTable, false);
+        read.verdict != Verdict::Ready) {
+        MoveAsideAndStartEmpty(problem + "; its entries cannot be read: " + read.reason);
+        return;
+    }
+    // The rows are in memory now; the file is not written before a copy of it is on disk.
+    const std::string entries = std::to_string(Entries().size()) + " entries";
+    std::string error;
+    backup_ = KeepCopyAside(error);
+    if (!backup_) {
+        StayInMemory(what + "; its " + entries + " were read, but no copy of it could be kept (" +
+                         error + "), so it is left as it is",
+                     "it is damaged and no copy of it could be kept");
+        return;
+    }
+    if (!Rebuild(error)) {
+        StayInMemory(what + "; kept a copy at " + backup_->string() + ", but it could not be " +
+                         "rebuilt from its " + entries + " (" + error + ")",
+                     "it is damaged and could not be rebuilt");
+        return;
+    }
+    outcome_ = OpenOutcome::Repaired;
+    Log::Error(what + "; kept a copy at " + backup_->string() + " and rebuilt it from its " +
+               entries);
+}
+
+std::optional<std::filesystem::path> SqlitePreferences::KeepCopyAside(std::string& error) {
+    std::ifstream in(file_, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        error = "it cannot be read";
+        return std::nullopt;
+    }
+    const std::optional<fs::path> copy = FreeBackupName(file_, "damaged");
+    if (!copy) {
+        error = "no free backup name";
+        return std::nullopt;
+    }
+    if (!WriteNewFile(sqlite3_vfs_find(VfsName()), *copy, bytes, error)) {
+        return std::nullopt;
+    }
+    return copy;
+}
+
+// Replaces the whole file with a clean store of the rows in memory, through SQLite's backup
+// copy: one transaction with its own journal, so a crash leaves the damaged store or the new one.
+bool SqlitePreferences::Rebuild(std::string& error) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Connection clean(raw);
+    if (opened != SQLITE_OK) {
+        error = Message(raw);
+        return false;
+    }
+    const std::string schema = "BEGIN;" + SchemaSql();
+    bool ok = Run(clean.get(), schema.c_str(), error);
+    if (ok) {
+        Statement upsert = PrepareUpsert(clean.get());
+        ok = upsert != nullptr;
+        for (auto it = Entries().begin(); ok && it != Entries().end(); ++it) {
+            ok = Upsert(upsert.get(), it->first, it->second);
+        }
+    }
+    if (!ok) {
+        error = Message(clean.get());
+        return false;
+    }
+    if (!Run(clean.get(), "COMMIT", error)) {
+        return false;
+    }
+    sqlite3_backup* copy = sqlite3_backup_init(db_, "main", clean.get(), "main");
+    if (copy == nullptr) {
+        error = Message(db_);
+        return false;
+    }
+    const int stepped = sqlite3_backup_step(copy, -1);
+    sqlite3_backup_finish(copy);
+    if (stepped != SQLITE_DONE) {
+        error = SaveFailure(db_, file_, Message(db_));
+        return false;
+    }
+    if (const Judgement again = CheckIntegrity(true); again.verdict != Verdict::Ready) {
+        error = "the rebuilt store is " + again.reason;
+        return false;
+    }
+    return true;
+}
+
+// [SECTION] Replacing an unreadable file
+
 void SqlitePreferences::MoveAsideAndStartEmpty(const std::string& reason) {
+    Close();
+    Adopt({});
     const std::string what =
         "Preferences file " + file_.string() + " cannot be read (" + reason + ")";
-    const std::optional<fs::path> backup = FreeBackupName(file_);
+    const std::optional<fs::path> backup = FreeBackupName(file_, "unreadable");
     std::error_code error;
     if (backup) {
         fs::rename(file_, *backup, error);
@@ -366,33 +660,53 @@ void SqlitePreferences::MoveAsideAndStartEmpty(const std::string& reason) {
         }
     }
     if (!backup || error) {
-        unavailableReason_ = "the unreadable file could not be moved aside";
-        Log::Error(what + " and could not be moved aside (" +
-                   (backup ? error.message() : std::string("no free backup name")) +
-                   "); preferences will not be saved this session");
+        StayInMemory(what + " and could not be moved aside (" +
+                         (backup ? error.message() : std::string("no free backup name")) + ")",
+                     "the unreadable file could not be moved aside");
         return;
     }
     backup_ = *backup;
-    const OpenResult fresh = Open();
-    if (fresh.outcome != OpenOutcome::Ready) {
-        Close();
-        unavailableReason_ = fresh.reason;
-        Log::Error(what + "; moved it to " + backup->string() +
-                   ", but a new store could not be made (" + fresh.reason +
-                   "); preferences will not be saved this session");
+    const Judgement fresh = Open();
+    if (fresh.verdict != Verdict::Ready) {
+        StayInMemory(what + "; moved it to " + backup->string() +
+                         ", but a new store could not be made (" + fresh.reason + ")",
+                     fresh.reason);
         return;
     }
+    outcome_ = OpenOutcome::Replaced;
     Log::Error(what + "; moved it to " + backup->string() + " and started with empty preferences");
+}
+
+// [SECTION] Saving
+
+bool SqlitePreferences::ReopenWritable() {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE, VfsName());
+    Connection fresh(raw);
+    std::string ignored;
+    if (opened != SQLITE_OK || sqlite3_db_readonly(fresh.get(), "main") != 0 ||
+        !SetUpConnection(fresh.get(), ignored) ||
+        !Run(fresh.get(), "PRAGMA journal_mode=DELETE", ignored)) {
+        return false;
+    }
+    Close();
+    db_ = fresh.release();
+    return true;
 }
 
 bool SqlitePreferences::Commit(const PreferenceChanges& changes,
                                const PreferenceTable& /*entries*/) {
+    const std::string failed = "Could not save preferences to " + file_.string() + ": ";
     if (db_ == nullptr) {
-        Log::Error("Could not save preferences to " + file_.string() + ": " + unavailableReason_);
+        Log::Error(failed + unavailableReason_);
         return false;
     }
     if (changes.Empty()) {
         return true;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1 && !ReopenWritable()) {
+        Log::Error(failed + "the file is read-only");
+        return false;
     }
     std::string error;
     bool ok = Execute("BEGIN IMMEDIATE", error);
@@ -400,14 +714,12 @@ bool SqlitePreferences::Commit(const PreferenceChanges& changes,
         ok = Execute("DELETE FROM preferences", error);
     }
     if (ok) {
-        Statement upsert =
-            Prepare(db_, "INSERT OR REPLACE INTO preferences(key, kind, value) VALUES(?1, ?2, ?3)");
+        Statement upsert = PrepareUpsert(db_);
         Statement erase = Prepare(db_, "DELETE FROM preferences WHERE key = ?1");
         ok = upsert && erase;
         for (auto it = changes.keys.begin(); ok && it != changes.keys.end(); ++it) {
             const auto& [key, value] = *it;
-            ok = value ? BindValue(upsert.get(), *value) && StepWithKey(upsert.get(), key)
-                       : StepWithKey(erase.get(), key);
+            ok = value ? Upsert(upsert.get(), key, *value) : StepWithKey(erase.get(), key);
         }
         if (!ok) {
             error = Message(db_);
@@ -417,11 +729,12 @@ bool SqlitePreferences::Commit(const PreferenceChanges& changes,
         ok = Execute("COMMIT", error);
     }
     if (!ok) {
+        const std::string reason = SaveFailure(db_, file_, error);
         if (sqlite3_get_autocommit(db_) == 0) {
             std::string ignored;
             Execute("ROLLBACK", ignored);
         }
-        Log::Error("Could not save preferences to " + file_.string() + ": " + error);
+        Log::Error(failed + reason);
         return false;
     }
     return true;

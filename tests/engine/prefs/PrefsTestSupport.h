@@ -17,9 +17,9 @@ namespace prefs_test {
 /// A fresh directory under the system's temp folder, removed with everything in it.
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rushline-prefs-XXXXXX").string();
+    explicit ScratchDir(
+        const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+        std::string pattern = (parent / "rushline-prefs-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
     ~ScratchDir() {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "PrefsTestSupport.h"
+#include "SqliteTestSupport.h"
 #include "engine/prefs/SqlitePreferences.h"
 
 using engine::SqlitePreferences;
@@ -41,15 +42,7 @@ protected:
     }
 
     // Runs SQL straight on the file, bypassing the store.
-    void Sql(const std::string& sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
+    void Sql(const std::string& sql) { prefs_test::RunSql(File(), sql); }
 
     ScratchDir dir;
 };
@@ -60,6 +53,7 @@ TEST_F(SqlitePreferencesTest, AllThreeTypesSurviveAReopenExactly) {
     {
         auto prefs = Open();
         EXPECT_TRUE(prefs->IsPersistent());
+        EXPECT_EQ(prefs->Outcome(), SqlitePreferences::OpenOutcome::Opened);
         prefs->SetInt("min", INT_MIN);
         prefs->SetInt("max", INT_MAX);
         prefs->SetFloat("speed", 0.033334f);
@@ -152,6 +146,7 @@ TEST_P(DamagedStoreTest, IsReportedOnceKeptAsideAndReplacedByAnEmptyStore) {
     ASSERT_TRUE(prefs->Backup().has_value());
     EXPECT_NE(line.find(prefs->Backup()->string()), std::string::npos) << line;
     EXPECT_EQ(ReadAll(*prefs->Backup()), damaged);
+    EXPECT_EQ(prefs->Outcome(), SqlitePreferences::OpenOutcome::Replaced);
     EXPECT_TRUE(prefs->IsPersistent());
     EXPECT_TRUE(prefs->Entries().empty());
 
@@ -175,12 +170,11 @@ const DamagedFile kDamagedFiles[] = {
      [](SqlitePreferencesTest&, const std::filesystem::path& file, const std::string& saved) {
          WriteAll(file, saved.substr(0, 40));
      }},
-    {"PageOverwritten",
+    {"TablePageOverwritten",  // the rows themselves are gone, unlike a damaged index
      [](SqlitePreferencesTest&, const std::filesystem::path& file, const std::string& saved) {
+         const prefs_test::PageSpan table = prefs_test::RootPageOf(file, prefs_test::kStoreTable);
          std::string bytes = saved;
-         for (std::size_t i = bytes.size() - 4096; i < bytes.size(); ++i) {
-             bytes[i] = static_cast<char>(0xA5);
-         }
+         bytes.replace(table.offset, table.size, table.size, static_cast<char>(0xA5));
          WriteAll(file, bytes);
      }},
     {"AnotherProgramsDatabase",
