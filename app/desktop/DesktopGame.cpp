@@ -131,6 +131,7 @@ int DesktopGame::Run() {
         rt.SetService<engine::Platform>(std::make_unique<engine::DesktopPlatform>(
             rt, engine::AppInfo{RUSHLINE_APP_ID, RUSHLINE_VERSION})));
     platform.SetSafeAreaSimulation(options_.safeArea);
+    platform.SetPagesDirectory(RUSHLINE_PAGES_DIR);
     auto feedSurface = [&] {
         const engine::Screen* screen = rt.GetService<engine::Screen>();
         platform.SetSurfaceSize(window.FramebufferWidth(), window.FramebufferHeight(),

@@ -1,8 +1,12 @@
 // ShellSettings — the addresses the shell opens, from the tuning asset "tuning/shell.json":
-//   { "privacyPolicyUrl": "https://..." }
-// The store page is not a setting: it is built from the application's identifier.
+//   { "privacyPolicyUrl": "privacy.html",
+//     "storeWebPageUrl": "https://store.example/apps/details" }
+// `privacyPolicyUrl` is a web address or the name of one of the game's own pages (opened beside
+// the web page, or from the page folder on the desktop). `storeWebPageUrl` is the store's web
+// page of an app, without its query: where the device has no store app, "Rate us" opens it with
+// "?id=" and the application's identifier, the way the store's own address is built.
 //
-// `Load` throws AssetError naming the file and the field when the asset is malformed or the
+// `Load` throws AssetError naming the file and the field when the asset is malformed or an
 // address is one the game may not open (see engine::ExternalUrl).
 #pragma once
 
@@ -17,8 +21,10 @@ public:
 
     static ShellSettings Load(std::string_view assetName = kDefaultAsset);
 
-    /// The publisher's privacy-policy page.
+    /// The privacy-policy page.
     std::string privacyPolicyUrl;
+    /// The store's web page of an app, an http or https address without query or fragment.
+    std::string storeWebPageUrl;
 };
 
 }  // namespace game
