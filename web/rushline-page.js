@@ -1,18 +1,23 @@
-// The page around the game: the loading indicator, the Emscripten module's settings, the
-// gestures a game page must not let the browser have, and window.rushline, through which the
-// game reports to the page (and tests read it):
+// The page around the game: the loading indicator, the download of the game's files, the
+// Emscripten module's settings, the gestures a game page must not let the browser have, and
+// window.rushline, through which the game reports to the page (and tests read it):
 //   rushline.frames         frames run so far
 //   rushline.firstFrameMs   performance.now() when the first frame was drawn (null before)
 //   rushline.maxTouches     most fingers seen on the screen at once
 //   rushline.screenshot     PNG data URL of the last picture taken (address ?frames=N&screenshot)
 //   rushline.done           true when a ?frames=N run has ended
 //   rushline.messages       [{level, text}] warnings and errors from the game
+//   rushline.loadError      what stopped the download of the game's files (null while none did)
 //   rushline.requestScreenshot()  a promise of a PNG data URL of the next frame
+//
+// Sections: [indicator] [window.rushline] [download] [module] [gestures]
 "use strict";
 (function () {
+  // ---- [indicator] ------------------------------------------------------------------------
   var loading = document.getElementById("loading");
   var bar = loading.querySelector(".bar");
   var status = loading.querySelector(".status");
+  var retry = loading.querySelector(".retry");
   var waiters = [];
 
   function setStatus(text) { status.textContent = text; }
@@ -20,9 +25,11 @@
   function fail(text) {
     loading.classList.remove("hidden");
     loading.classList.add("failed");
+    retry.hidden = true;
     setStatus(text);
   }
 
+  // ---- [window.rushline] ------------------------------------------------------------------
   window.rushline = {
     frames: 0,
     firstFrameMs: null,
@@ -30,6 +37,7 @@
     screenshot: null,
     done: false,
     messages: [],
+    loadError: null,
     report: function (level, text) {
       this.messages.push({ level: level, text: text });
       (level === "error" ? console.error : console.warn)("Rushline: " + text);
@@ -56,17 +64,157 @@
     return;
   }
 
+  // ---- [download] ------------------------------------------------------------------------
+  // The page fetches the game's code and data itself (Emscripten's own loader leaves a refused
+  // wasm file as a bar that never moves on, and a refused data file as an uncaught error), then
+  // hands both to the module. A failure names the file and offers Retry, which fetches again
+  // only what has not arrived.
+  var kFiles = [
+    { name: "rushline.wasm", what: "the game's code" },
+    { name: "rushline.data", what: "the game's levels, pictures and sounds" },
+  ];
+  var kStallSeconds = 20;  // no byte for this long: the download has stalled
+  var arrived = {};        // file name -> ArrayBuffer
+  var running = {};        // file name -> promise of its ArrayBuffer
+  var progress = {};       // file name -> {loaded, total}
+
+  function LoadError(file, why, advice) {
+    this.file = file;
+    this.message = "Rushline could not load " + file.what + " (" + file.name + "): " + why +
+        ". " + (advice || "Check your connection and try again.");
+  }
+
+  function showProgress() {
+    var loaded = 0, total = 0;
+    kFiles.forEach(function (f) {
+      var p = progress[f.name];
+      if (p && p.total > 0) { loaded += Math.min(p.loaded, p.total); total += p.total; }
+    });
+    bar.style.width = (total > 0 ? Math.round(100 * loaded / total) : 0) + "%";
+  }
+
+  function readBody(file, response, restartWatchdog) {
+    var total = Number(response.headers.get("Content-Length")) || 0;
+    progress[file.name] = { loaded: 0, total: total };
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    var reader = response.body.getReader();
+    var chunks = [], loaded = 0;
+    function next() {
+      return reader.read().then(function (step) {
+        if (step.done) {
+          var bytes = new Uint8Array(loaded), at = 0;
+          chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+          return bytes.buffer;
+        }
+        restartWatchdog();
+        chunks.push(step.value);
+        loaded += step.value.length;
+        progress[file.name].loaded = loaded;
+        showProgress();
+        return next();
+      });
+    }
+    return next();
+  }
+
+  function download(file) {
+    var controller = typeof AbortController === "function" ? new AbortController() : null;
+    var stalled = false, timer = 0;
+    function restartWatchdog() {
+      clearTimeout(timer);
+      timer = setTimeout(function () {
+        stalled = true;
+        if (controller) controller.abort();
+      }, kStallSeconds * 1000);
+    }
+    restartWatchdog();
+    var options = { credentials: "same-origin" };
+    if (controller) options.signal = controller.signal;
+    return fetch(file.name, options).then(function (response) {
+      if (!response.ok) {
+        throw new LoadError(file, "the server answered " + response.status +
+                            (response.statusText ? " " + response.statusText : ""),
+                            "Try again in a moment.");
+      }
+      return readBody(file, response, restartWatchdog);
+    }).then(function (buffer) {
+      clearTimeout(timer);
+      progress[file.name] = { loaded: buffer.byteLength, total: buffer.byteLength };
+      showProgress();
+      return buffer;
+    }, function (error) {
+      clearTimeout(timer);
+      if (error instanceof LoadError) throw error;
+      if (stalled) throw new LoadError(file, "nothing arrived for " + kStallSeconds + " seconds");
+      if (navigator.onLine === false) throw new LoadError(file, "this device is offline");
+      throw new LoadError(file, "the connection failed");
+    });
+  }
+
+  function showLoadError(error) {
+    var message = error instanceof LoadError ? error.message : "Rushline could not load: " + error;
+    window.rushline.loadError = message;
+    console.error(message);
+    fail(message);
+    retry.hidden = false;
+    retry.focus();
+  }
+
+  function fetchFile(file) {
+    if (!running[file.name]) {
+      running[file.name] = download(file).then(function (buffer) {
+        arrived[file.name] = buffer;
+        return buffer;
+      }, function (error) {
+        delete running[file.name];
+        throw error;
+      });
+    }
+    return running[file.name];
+  }
+
+  function startScript() {
+    var script = document.createElement("script");
+    script.src = "rushline.js";
+    script.onerror = function () {
+      script.remove();
+      showLoadError(new LoadError({ name: "rushline.js", what: "the game's code" },
+                                  "the connection failed"));
+    };
+    document.body.appendChild(script);
+  }
+
+  function load() {
+    window.rushline.loadError = null;
+    loading.classList.remove("failed", "hidden");
+    retry.hidden = true;
+    setStatus("Loading…");
+    Promise.all(kFiles.map(fetchFile)).then(startScript, showLoadError);
+  }
+
+  retry.addEventListener("click", load);
+
+  // ---- [module] ---------------------------------------------------------------------------
   window.Module = {
     canvas: document.getElementById("canvas"),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    // Download progress of the packed assets: "Downloading data... (done/total)".
-    setStatus: function (text) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
-      if (m) {
-        bar.style.width = Math.round(100 * Number(m[1]) / Math.max(1, Number(m[2]))) + "%";
-        setStatus("Loading…");
-      }
+    setStatus: function () {},  // the page shows the progress of its own downloads
+    // The packed assets and the code, already downloaded; handed over once, then let go.
+    getPreloadedPackage: function (name) {
+      var data = arrived[name];
+      delete arrived[name];
+      return data;
+    },
+    instantiateWasm: function (imports, receive) {
+      var code = arrived["rushline.wasm"];
+      delete arrived["rushline.wasm"];
+      WebAssembly.instantiate(code, imports).then(function (result) {
+        receive(result.instance, result.module);
+      }, function (error) {
+        fail("Rushline cannot start: this browser cannot run the game's code (" + error + ")");
+      });
+      return {};
     },
     onAbort: function (what) { fail("Rushline stopped: " + what); },
   };
@@ -75,6 +223,9 @@
     if (!window.rushline.firstFrameMs) fail("Rushline cannot start: " + (e.message || "script error"));
   });
 
+  load();
+
+  // ---- [gestures] -------------------------------------------------------------------------
   // No context menu, pinch zoom (iOS ignores user-scalable=no), or pull-to-refresh over the game.
   document.addEventListener("contextmenu", function (e) { e.preventDefault(); });
   ["gesturestart", "gesturechange", "gestureend"].forEach(function (type) {

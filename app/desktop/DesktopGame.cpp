@@ -8,6 +8,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/OpenAlAudioBackend.h"
+#include "engine/audio/SoundDeviceProbe.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/desktop/DesktopWindow.h"
@@ -37,11 +38,17 @@ extern "C" void RequestStop(int /*signal*/) {
 
 void InstallAudio(engine::Runtime& rt, bool silent) {
     std::unique_ptr<engine::AudioBackend> backend;
-    if (!silent) {
+    if (silent) {
+        // A test or replay run: no sound wanted.
+    } else if (engine::SoundDeviceProbe::FindOutput(engine::SoundDevicePlaces::FromEnvironment())
+                   .empty()) {
+        // Asking OpenAL here would only fill the terminal with the sound libraries' errors.
+        engine::Log::Warning("audio: no sound device: playing silent");
+    } else {
         std::string error;
         backend = engine::OpenAlAudioBackend::Open(&error);
         if (backend == nullptr) {
-            engine::Log::Warning("audio: " + error + "; playing silently");
+            engine::Log::Warning("audio: " + error + ": playing silent");
         }
     }
     rt.EmplaceService<engine::Audio>(rt, std::move(backend));  // null: the silent backend
@@ -131,6 +138,7 @@ int DesktopGame::Run() {
         rt.SetService<engine::Platform>(std::make_unique<engine::DesktopPlatform>(
             rt, engine::AppInfo{RUSHLINE_APP_ID, RUSHLINE_VERSION})));
     platform.SetSafeAreaSimulation(options_.safeArea);
+    platform.SetPagesDirectory(RUSHLINE_PAGES_DIR);
     auto feedSurface = [&] {
         const engine::Screen* screen = rt.GetService<engine::Screen>();
         platform.SetSurfaceSize(window.FramebufferWidth(), window.FramebufferHeight(),

@@ -98,7 +98,8 @@ SimOptionsParser::Result SimOptionsParser::Parse(int argc, const char* const* ar
 
 std::string SimOptionsParser::Usage() {
     return "usage: rushline-sim [options]\n"
-           "Plays the game scene headless for a span of game time, saving to the real store.\n"
+           "Plays the game without a window or sound for a span of game time, on the real saved\n"
+           "game: a second run goes on where the first stopped.\n"
            "  --data-dir DIR      directory of the saved game (default: the game's data "
            "directory)\n"
            "  --seconds S         game seconds to play (default 60)\n"

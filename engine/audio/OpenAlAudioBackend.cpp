@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -19,6 +21,11 @@ ALCcontext* Context(void* p) {
 }  // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string* error) {
+#ifndef __EMSCRIPTEN__
+    // OpenAL Soft prints its own errors to standard error; a failure here is reported once, in
+    // `error`. A developer who wants its log sets ALSOFT_LOGLEVEL, which this leaves alone.
+    setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+#endif
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
         if (error != nullptr) {

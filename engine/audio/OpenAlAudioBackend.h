@@ -2,8 +2,10 @@
 // Web Audio through Emscripten's OpenAL on the web).
 //
 // One OpenAL buffer per clip and one OpenAL source per voice (sources are kept in a pool and
-// reused). `Open` fails cleanly when there is no sound device; the app then uses the silent
-// backend. Never blocks and never allocates per frame for voices that already play.
+// reused). `Open` fails cleanly when there is no sound device, with OpenAL Soft's own error log
+// kept quiet (unless ALSOFT_LOGLEVEL asks for it); the app then uses the silent backend and can
+// ask SoundDeviceProbe beforehand so that the ALSA library below says nothing either. Never blocks
+// and never allocates per frame for voices that already play.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,6 @@
 #include "engine/ui/Screen.h"
 
 namespace engine {
-
 HeadlessPlatform::HeadlessPlatform(Runtime& runtime, AppInfo info)
     : Platform(runtime, std::move(info)) {
     surface_.width = Screen::kDefaultWidth;
@@ -28,12 +27,25 @@ void HeadlessPlatform::SetHeadHangs(const std::string& url) {
 
 bool HeadlessPlatform::OpenUrl(const std::string& url) {
     std::string reason;
-    if (!ExternalUrl::IsOpenable(url, &reason)) {
+    if (!ExternalUrl::IsOpenableOrOwnPage(url, &reason)) {
         Log::Warning("Platform: not opening '" + url + "': " + reason);
         return false;
     }
     opened_.push_back(url);
     return openSucceeds_;
+}
+
+void HeadlessPlatform::SetCanOpenScheme(const std::string& scheme, bool can) {
+    if (can) {
+        closedSchemes_.erase(ExternalUrl::CanonicalScheme(scheme));
+    } else {
+        closedSchemes_.insert(ExternalUrl::CanonicalScheme(scheme));
+    }
+}
+
+bool HeadlessPlatform::CanOpenScheme(std::string_view scheme) const {
+    return ExternalUrl::IsAllowedScheme(scheme) &&
+           !closedSchemes_.contains(ExternalUrl::CanonicalScheme(scheme));
 }
 
 void HeadlessPlatform::Vibrate() {

@@ -4,11 +4,15 @@
 // error in the next frame, no vibration, a 1080 × 1920 surface that is all safe. Tests script
 // answers per address (after a number of frames) or make an address hang, in which case the
 // request times out after its time-out in unscaled time, so a test drives it with frame counts.
-// Opened addresses and vibrations are recorded.
+// Like a phone it opens every scheme ExternalUrl allows, the store's "market" too, until a test
+// says otherwise. Opened addresses (and names of the game's own pages, as given) and vibrations
+// are recorded.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/Platform.h"
@@ -29,6 +33,8 @@ public:
     void SetSurface(SurfaceMetrics surface) { surface_ = surface; }
     /// Whether OpenUrl reports success for addresses ExternalUrl accepts (default true).
     void SetOpenUrlSucceeds(bool succeeds) { openSucceeds_ = succeeds; }
+    /// Whether this device has something that opens `scheme` addresses (a desktop has no store).
+    void SetCanOpenScheme(const std::string& scheme, bool can);
 
     // ---- what happened --------------------------------------------------------------------
     const std::vector<std::string>& OpenedUrls() const { return opened_; }
@@ -38,6 +44,7 @@ public:
 
     // ---- Platform -----------------------------------------------------------------------
     bool OpenUrl(const std::string& url) override;
+    bool CanOpenScheme(std::string_view scheme) const override;
     NetworkReachability InternetReachability() const override { return reachability_; }
     bool SupportsVibration() const override { return supportsVibration_; }
     void Vibrate() override;
@@ -71,6 +78,7 @@ private:
     int vibrations_ = 0;
     bool supportsVibration_ = false;
     bool openSucceeds_ = true;
+    std::set<std::string, std::less<>> closedSchemes_;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -64,9 +65,15 @@ public:
     const std::string& ApplicationIdentifier() const { return info_.identifier; }
     const std::string& ApplicationVersion() const { return info_.version; }
 
-    /// Hands an address to the system browser (or store). False when ExternalUrl refuses it
-    /// or the system cannot open it; the reason is logged as a warning.
+    /// Hands an address to the system browser (or store). `url` is an address ExternalUrl
+    /// accepts or the name of one of the game's own pages ("privacy.html"), which opens from
+    /// where the game's pages live. False when ExternalUrl refuses it or the system cannot open
+    /// it; the reason is logged as a warning.
     virtual bool OpenUrl(const std::string& url) = 0;
+    /// True where the device has something that opens addresses of `scheme` (any case): the
+    /// store's "market" scheme only where the store's app is there. Callers that have a web
+    /// address for the same page open that instead.
+    virtual bool CanOpenScheme(std::string_view scheme) const = 0;
 
     virtual NetworkReachability InternetReachability() const = 0;
 

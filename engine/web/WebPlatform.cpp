@@ -155,7 +155,7 @@ WebPlatform::~WebPlatform() {
 
 bool WebPlatform::OpenUrl(const std::string& url) {
     std::string reason;
-    if (!ExternalUrl::IsOpenable(url, &reason)) {
+    if (!ExternalUrl::IsOpenableOrOwnPage(url, &reason)) {
         Log::Warning("Platform: not opening '" + url + "': " + reason);
         return false;
     }
@@ -164,6 +164,10 @@ bool WebPlatform::OpenUrl(const std::string& url) {
         return false;
     }
     return true;
+}
+
+bool WebPlatform::CanOpenScheme(std::string_view scheme) const {
+    return ExternalUrl::IsAllowedScheme(scheme) && !ExternalUrl::IsStoreScheme(scheme);
 }
 
 NetworkReachability WebPlatform::InternetReachability() const {

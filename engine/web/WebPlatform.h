@@ -5,7 +5,9 @@
 // is then opaque (status 0) but proves the server answered, which is what a connectivity probe
 // wants, so it counts as a success; a network failure stays a connection error. Addresses open
 // with window.open in a new tab (noopener); the page's tap handling runs it right after the tap,
-// within the browser's user-activation window, so pop-up blockers let it through.
+// within the browser's user-activation window, so pop-up blockers let it through. The game's own
+// pages ("privacy.html") open the same way, relative to the game's page, so they come from the
+// same site. A browser has no store app: "market" is not a scheme it opens.
 // Reachability follows navigator.onLine (and navigator.connection.type for mobile data);
 // vibration uses navigator.vibrate where a touch device has it. The surface is the canvas's
 // drawing buffer; the safe area comes from the CSS env(safe-area-inset-*) values of the
@@ -37,6 +39,7 @@ public:
     }
 
     bool OpenUrl(const std::string& url) override;
+    bool CanOpenScheme(std::string_view scheme) const override;
     NetworkReachability InternetReachability() const override;
     bool SupportsVibration() const override;
     void Vibrate() override;

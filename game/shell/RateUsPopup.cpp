@@ -7,6 +7,7 @@
 #include "engine/core/CloneMap.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/ExternalUrl.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferencesStore.h"
 #include "game/shell/Popup.h"
@@ -101,16 +102,35 @@ void RateUsPopup::ShowIfDue(engine::Runtime& runtime) {
 // ---- store page -------------------------------------------------------------------------------
 
 std::string RateUsPopup::StorePageUrl(std::string_view applicationId) {
-    return "market://details?id=" + std::string(applicationId);
+    return "market://details?id=" + engine::ExternalUrl::EncodeQueryValue(applicationId);
 }
 
-bool RateUsPopup::OpenStorePage(engine::Runtime& runtime) {
+std::string RateUsPopup::StoreWebPageUrl(std::string_view webPage, std::string_view applicationId) {
+    return std::string(webPage) + "?id=" + engine::ExternalUrl::EncodeQueryValue(applicationId);
+}
+
+std::string RateUsPopup::StorePageFor(const engine::Platform& platform, std::string_view webPage) {
+    if (platform.CanOpenScheme(engine::ExternalUrl::kStoreScheme)) {
+        return StorePageUrl(platform.ApplicationIdentifier());
+    }
+    if (webPage.empty()) {
+        return {};
+    }
+    return StoreWebPageUrl(webPage, platform.ApplicationIdentifier());
+}
+
+bool RateUsPopup::OpenStorePage(engine::Runtime& runtime, std::string_view webPage) {
     engine::Platform* platform = runtime.GetService<engine::Platform>();
     if (platform == nullptr) {
         engine::Log::Warning("rate us: no platform service to open the store page");
         return false;
     }
-    return platform->OpenUrl(StorePageUrl(platform->ApplicationIdentifier()));
+    const std::string page = StorePageFor(*platform, webPage);
+    if (page.empty()) {
+        engine::Log::Warning("rate us: this device has no store app and no store web page is set");
+        return false;
+    }
+    return platform->OpenUrl(page);
 }
 
 // ---- answers -----------------------------------------------------------------------------------
@@ -136,7 +156,7 @@ void RateUsPopup::Rate(bool excellent) {
 
 void RateUsPopup::OpenStore() {
     Rate(true);
-    OpenStorePage(GetRuntime());
+    OpenStorePage(GetRuntime(), storeWebPageUrl);
     BasePopup::Close();
 }
 

@@ -15,7 +15,9 @@
 // button rates "excellent" (0), opens the store page and closes. Each answer is reported through
 // `onRateUs` (the analytics call) when it is set.
 //
-// Store page: "market://details?id=" followed by the application's identifier.
+// Store page: "market://details?id=" followed by the application's identifier, where the
+// platform opens store addresses; elsewhere (a desktop, a browser) the store's web page
+// (ShellSettings::storeWebPageUrl) followed by "?id=" and the identifier.
 //
 // Frame phase: Start (binding), OnEnable (shown), Input (clicks); ShowIfDue in Update.
 #pragma once
@@ -29,8 +31,9 @@
 #include "game/shell/BasePopup.h"
 
 namespace engine {
+class Platform;
 class Runtime;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -48,6 +51,8 @@ public:
     engine::Ref<engine::Button> m_Excellent;
     /// Reports an answer (AnalyticSystem.OnRateUs(rated)); skipped while empty.
     std::function<void(bool excellent)> onRateUs;
+    /// The store's web page, for platforms without the store app (ShellSettings).
+    std::string storeWebPageUrl;
 
     // ---- the run and the stored answer ----------------------------------------------------------
     static bool WasShown(engine::Runtime& runtime);
@@ -62,9 +67,15 @@ public:
 
     // ---- store page
     // -------------------------------------------------------------------------------
+    /// "market://details?id=" and the identifier.
     static std::string StorePageUrl(std::string_view applicationId);
-    /// Opens the store page of this application; false when it could not be opened.
-    static bool OpenStorePage(engine::Runtime& runtime);
+    /// `webPage` + "?id=" and the identifier.
+    static std::string StoreWebPageUrl(std::string_view webPage, std::string_view applicationId);
+    /// The store page of this application that the platform can open: the store's own address
+    /// where it opens the store scheme, else the web page `webPage`; empty when there is none.
+    static std::string StorePageFor(const engine::Platform& platform, std::string_view webPage);
+    /// Opens that page; false when there is none or it could not be opened.
+    static bool OpenStorePage(engine::Runtime& runtime, std::string_view webPage);
 
     // ---- answers
     // ---------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ void SettingsPopup::Start() {
     Listen(m_SoundsButton, [this] { ToggleSounds(); });
     Listen(m_VibrationButton, [this] { ToggleVibration(); });
     Listen(m_Policy, [this] { OpenPolicy(GetRuntime(), policyUrl); });
-    Listen(m_RateUs, [this] { RateUsPopup::OpenStorePage(GetRuntime()); });
+    Listen(m_RateUs, [this] { RateUsPopup::OpenStorePage(GetRuntime(), storeWebPageUrl); });
 }
 
 void SettingsPopup::UpdateView() {

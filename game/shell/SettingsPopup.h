@@ -3,7 +3,8 @@
 //
 // When it starts its buttons are bound: the three toggles flip their setting (which persists
 // itself) and refresh the view; the rate button opens the game's store page without touching
-// the rate-us answer; the policy button opens `policyUrl`. `UpdateView` shows each on-indicator
+// the rate-us answer (the store's web page `storeWebPageUrl` where the device has no store app);
+// the policy button opens `policyUrl`. `UpdateView` shows each on-indicator
 // exactly when its setting is on and each off-indicator exactly when it is off (music and sounds
 // from the audio player, vibration from the vibrator), and sets the version label to "v0."
 // followed by the application's version text.
@@ -41,6 +42,8 @@ public:
     engine::Ref<engine::TextLabel> m_Version;
     /// The privacy-policy page (ShellSettings::privacyPolicyUrl).
     std::string policyUrl;
+    /// The store's web page, for platforms without the store app (ShellSettings).
+    std::string storeWebPageUrl;
 
     static constexpr const char* kVersionPrefix = "v0.";
 

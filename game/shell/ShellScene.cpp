@@ -174,7 +174,19 @@ engine::Ref<engine::Button> SwitchRow(engine::Runtime& rt, engine::GameObject& p
     return engine::Ref<engine::Button>(button);
 }
 
-void BuildSettingsPopup(engine::Runtime& rt, engine::GameObject& root) {
+// The shell's addresses; none (logged) when the asset is malformed, so the popups still work.
+ShellSettings LoadShellSettings() {
+    try {
+        return ShellSettings::Load();
+    } catch (const engine::AssetError& e) {
+        engine::Log::Error(std::string(e.what()) +
+                           "; the privacy policy and the store's web page cannot be opened");
+        return {};
+    }
+}
+
+void BuildSettingsPopup(engine::Runtime& rt, engine::GameObject& root,
+                        const ShellSettings& settings) {
     constexpr float kHeight = 1160.0f;
     engine::GameObject* panel = nullptr;
     auto* popup = AddPopup<SettingsPopup>(rt, root, "SettingsPopup", kHeight, "Settings", panel);
@@ -197,14 +209,12 @@ void BuildSettingsPopup(engine::Runtime& rt, engine::GameObject& root) {
     popup->m_Version = engine::Ref<engine::TextLabel>(
         AddText(rt, *panel, "Version", {0.0f, -kHeight / 2.0f + 60.0f}, {400.0f, 60.0f},
                 Layout::kBodyFont * 0.8f, Layout::kBody, ""));
-    try {
-        popup->policyUrl = ShellSettings::Load().privacyPolicyUrl;
-    } catch (const engine::AssetError& e) {
-        engine::Log::Error(std::string(e.what()) + "; the privacy policy cannot be opened");
-    }
+    popup->policyUrl = settings.privacyPolicyUrl;
+    popup->storeWebPageUrl = settings.storeWebPageUrl;
 }
 
-void BuildRateUsPopup(engine::Runtime& rt, engine::GameObject& root) {
+void BuildRateUsPopup(engine::Runtime& rt, engine::GameObject& root,
+                      const ShellSettings& settings) {
     engine::GameObject* panel = nullptr;
     auto* popup =
         AddPopup<RateUsPopup>(rt, root, "RateUsPopup", 640.0f, "Enjoying Rushline?", panel);
@@ -217,6 +227,7 @@ void BuildRateUsPopup(engine::Runtime& rt, engine::GameObject& root) {
     popup->m_Excellent = engine::Ref<engine::Button>(
         AddButton(rt, *panel, "Excellent", {half, -180.0f}, Layout::kHalfButtonSize,
                   Layout::kPrimary, "Excellent!"));
+    popup->storeWebPageUrl = settings.storeWebPageUrl;
 }
 
 /// The button that opens the settings: three bars, top-right inside the safe area.
@@ -379,8 +390,9 @@ void ShellScene::Install(engine::Runtime& rt, GameManager& manager) {
     engine::GameObject* popups = rt.CreateObject("Popups", canvasObject);
     popups->AddComponent<engine::RectTransform>()->Stretch();
     BuildWinPopup(rt, *popups);
-    BuildSettingsPopup(rt, *popups);
-    BuildRateUsPopup(rt, *popups);
+    const ShellSettings settings = LoadShellSettings();
+    BuildSettingsPopup(rt, *popups, settings);
+    BuildRateUsPopup(rt, *popups, settings);
     popups->AddComponent<Popup>();
 
     WireHooks(rt, manager, BuildCamera(rt, *safeArea));

@@ -9,7 +9,8 @@
 // Called by the scene's extension after the map is built, after EconomyScene::Install and
 // ProgressScene::Install (it wires their level completion and purchase button when present).
 // Content problems (a malformed audio or shell tuning asset) are logged naming the file and the
-// field; the game then runs without sounds or without the privacy address, never stops.
+// field; the game then runs without sounds or without the privacy and store web addresses, never
+// stops.
 //
 // Object names (for scripted taps): "ShellCanvas/SafeArea/SettingsButton",
 // "ShellCanvas/Popups/<WinPopup|SettingsPopup|RateUsPopup>/Panel/<button>", each popup's close

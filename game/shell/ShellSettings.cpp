@@ -10,12 +10,27 @@ ShellSettings ShellSettings::Load(std::string_view assetName) {
 }
 
 ShellSettings ShellSettings::Read(const engine::JsonReader& asset) {
+    using engine::ExternalUrl;
     ShellSettings settings;
+    std::string reason;
+
     const engine::JsonReader policy = asset["privacyPolicyUrl"];
     settings.privacyPolicyUrl = policy.String();
-    std::string reason;
-    if (!engine::ExternalUrl::IsOpenable(settings.privacyPolicyUrl, &reason)) {
+    if (!ExternalUrl::IsOpenableOrOwnPage(settings.privacyPolicyUrl, &reason)) {
         policy.Fail(reason);
+    }
+
+    const engine::JsonReader store = asset["storeWebPageUrl"];
+    settings.storeWebPageUrl = store.String();
+    const std::string scheme = ExternalUrl::SchemeOf(settings.storeWebPageUrl);
+    if (!ExternalUrl::IsOpenable(settings.storeWebPageUrl, &reason)) {
+        store.Fail(reason);
+    }
+    if (scheme != "http" && scheme != "https") {
+        store.Fail("the store's web page is an http or https address");
+    }
+    if (settings.storeWebPageUrl.find_first_of("?#") != std::string::npos) {
+        store.Fail("the store's web page has no query or fragment: \"?id=\" is added to it");
     }
     return settings;
 }

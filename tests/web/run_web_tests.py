@@ -9,7 +9,9 @@ checked against a stored reference picture, a scripted tap and a real touch must
 button; the game screen on an emulated phone (touch, 3 device pixels per CSS pixel) is checked
 against references at level start, with the settings opened by a scripted tap, and after play
 (a saved game of the headless player rushline-sim, given with --sim, put into local storage),
-and behind a notch; and the web backends (local-storage preferences, fetch HEAD requests, page lifecycle,
+and behind a notch; a page whose code or data the server refuses (or never sends) must end in a
+clear message whose Retry starts the game; the settings must open our privacy page and the
+store's web page; and the web backends (local-storage preferences, fetch HEAD requests, page lifecycle,
 touch input, window.open, vibration, safe area) are exercised in web-checks. Exit status: 0 all
 passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
 
@@ -22,6 +24,7 @@ import gzip
 import http.server
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -45,6 +48,8 @@ MAX_DIFFERING = 0.005            # fraction of pixels allowed beyond the toleran
 PHONE = (390, 844, 3.0)          # a tall phone in portrait: CSS pixels and device pixel ratio
 PHONE_PIXELS = (1170, 2532)      # its drawing buffer
 PHONE_SETTINGS = (1084, 86)      # centre of the game's settings button there, pixels from the top-left
+PHONE_RATE_US = (584, 1449)      # centre of "Rate us" in the open settings
+PHONE_PRIVACY = (584, 1611)      # centre of "Privacy policy" in the open settings
 PHONE_FRAMES = 240               # frames of every phone picture: start-up glides and popups have ended
 PHONE_LEVEL_NAME = (585, 42)     # centre of the level name in the header there
 
@@ -127,6 +132,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     roots = {}
     stop = threading.Event()
     cors = False
+    # Paths the server refuses while a test sets them: "drop" closes the connection without an
+    # answer, "hang" never answers, a number answers with that status.
+    refused = {}
 
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                           **{".wasm": "application/wasm", ".data": "application/octet-stream",
@@ -148,6 +156,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def route(self):
         path = self.path.split("?", 1)[0]
+        refusal = self.refused.get(path)
+        if refusal == "drop":
+            self.close_connection = True
+            return None
+        if refusal == "hang":
+            self.stop.wait(30)
+            return None
+        if refusal is not None:
+            return self.answer(refusal)
         if path in ("/__test/ok", "/cors-ok"):
             return self.answer(200)
         if path in ("/__test/missing", "/cors-missing"):
@@ -569,6 +586,83 @@ class Suite:
         self.check(button[2] > 200 and button[0] < 120, "the button is not drawn again: %s" % list(button))
         errors = self.d.js("return rushline.messages.filter(m => m.level == 'error').map(m => m.text);")
         self.check(not errors, "errors: %s" % errors)
+
+    def page_picture(self, driver, name):
+        """The whole page as the phone shows it (the page's own elements too), saved as NAME."""
+        png = base64.b64decode(driver.cdp("Page.captureScreenshot", {"format": "png"})["data"])
+        self.save(name, png)
+        return png
+
+    def refused_load(self, driver, refused, name, timeout):
+        """Loads the game while the server refuses `refused`; the loading message it ends on."""
+        Handler.refused = refused
+        try:
+            driver.go(self.origin + "/site/index.html?store=test-refused-%d" % os.getpid())
+            driver.wait("window.rushline && rushline.loadError", timeout=timeout, what="the load error")
+            self.page_picture(driver, name)
+            return driver.js(
+                "var r = document.querySelector('#loading .retry');"
+                "return {text: document.querySelector('#loading .status').textContent,"
+                "        failed: document.getElementById('loading').classList.contains('failed'),"
+                "        retry: !r.hidden && getComputedStyle(r).display != 'none' ? (function (b) {"
+                "          return [b.left + b.width / 2, b.top + b.height / 2]; })(r.getBoundingClientRect()) : null,"
+                "        frames: rushline.frames, errors: rushline.messages.filter(m => m.level == 'error')};")
+        finally:
+            Handler.refused = {}
+
+    def retry_and_play(self, driver, at):
+        driver.click(*at)
+        driver.wait("rushline.firstFrameMs !== null", timeout=30, what="the first frame after Retry")
+        driver.wait("document.getElementById('loading').classList.contains('hidden')", what="the message to go")
+        self.check(driver.js("return rushline.loadError;") is None, "the load error stayed after Retry")
+
+    def test_a_refused_file_ends_in_a_clear_message_and_retry_starts_the_game(self):
+        driver = self.phone()
+        cases = [
+            ("rushline.wasm", "drop", "the connection failed"),
+            ("rushline.data", "drop", "the connection failed"),
+            ("rushline.data", 404, "the server answered 404"),
+        ]
+        for name, refusal, why in cases:
+            label = "%s %s" % (name, refusal)
+            picture = "web-refused-%s-%s.png" % (name.split(".")[1], refusal)
+            started = time.time()
+            seen = self.refused_load(driver, {"/site/" + name: refusal}, picture, timeout=10)
+            self.check(seen["failed"] and name in seen["text"] and why in seen["text"]
+                       and "Uncaught" not in seen["text"], "%s: the page says %r" % (label, seen["text"]))
+            self.check(seen["retry"], "%s: no Retry button" % label)
+            self.check(seen["frames"] == 0 and not seen["errors"], "%s: %s" % (label, seen))
+            self.check(time.time() - started < 10, "%s: the message took %.0f s" % (label, time.time() - started))
+            self.retry_and_play(driver, seen["retry"])
+
+    def test_a_stalled_download_ends_in_the_same_message(self):
+        driver = self.phone()
+        seen = self.refused_load(driver, {"/site/rushline.wasm": "hang"}, "web-refused-wasm-hang.png", timeout=40)
+        self.check("rushline.wasm" in seen["text"] and "nothing arrived for" in seen["text"] and seen["retry"],
+                   "the page says %r" % seen["text"])
+        self.retry_and_play(driver, seen["retry"])
+
+    def test_the_settings_open_our_privacy_page_and_the_stores_web_page(self):
+        driver = self.phone()
+        # Record what the game asks the browser to open, from the page's first script on.
+        script = driver.cdp("Page.addScriptToEvaluateOnNewDocument", {"source":
+            "window.opened = []; window.open = function () { opened.push([].slice.call(arguments)); return null; };"})
+        try:
+            self.run_game(driver, "fixed-step&frames=200&store=phone-links-%d&tap=%d,%d@60&tap=%d,%d@120&tap=%d,%d@160"
+                          % ((os.getpid(),) + PHONE_SETTINGS + PHONE_PRIVACY + PHONE_RATE_US))
+            opened = driver.js("return window.opened;")
+        finally:
+            driver.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+        self.check([o[0] for o in opened] == ["privacy.html",
+                                              "https://store.rushline.example/apps/details?id=com.rushline.metro"],
+                   "opened: %s" % opened)
+        page = urllib.request.urlopen(self.origin + "/site/privacy.html").read().decode()
+        for words in ("local storage", "preferences.sqlite", "Rate us", "event log", "leaves the device"):
+            self.check(words in page, "the privacy page does not mention %r" % words)
+        outside = re.findall(r'(?:src|href)="((?:[a-z]+:)?//[^"]*)"', page)
+        self.check(not outside, "the privacy page loads from elsewhere: %s" % outside)
+        driver.go(self.origin + "/site/privacy.html")
+        self.page_picture(driver, "web-privacy.png")
 
     def test_the_page_is_an_installable_portrait_app(self):
         self.d.go(self.origin + "/site/index.html?scene=sample&store=test-page")

@@ -38,17 +38,43 @@ SurfaceMetrics DesktopPlatform::Surface() const {
 }
 
 bool DesktopPlatform::OpenUrl(const std::string& url) {
+    if (ExternalUrl::IsOwnPage(url)) {
+        const std::string address = OwnPageAddress(url);
+        return !address.empty() && StartOpener(address);
+    }
     std::string reason;
     if (!ExternalUrl::IsOpenable(url, &reason)) {
         Log::Warning("Platform: not opening '" + url + "': " + reason);
         return false;
     }
+    return StartOpener(url);
+}
+
+bool DesktopPlatform::CanOpenScheme(std::string_view scheme) const {
+    return ExternalUrl::IsAllowedScheme(scheme) && !ExternalUrl::IsStoreScheme(scheme);
+}
+
+std::string DesktopPlatform::OwnPageAddress(const std::string& name) const {
+    if (pages_.empty()) {
+        Log::Warning("Platform: no folder of the game's pages to open '" + name + "' from");
+        return {};
+    }
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(pages_ / name, error);
+    if (error || !std::filesystem::is_regular_file(file, error)) {
+        Log::Warning("Platform: the game's page '" + name + "' is not in " + pages_.string());
+        return {};
+    }
+    return ExternalUrl::FileUrl(file);
+}
+
+bool DesktopPlatform::StartOpener(const std::string& address) {
     if (opener_.empty()) {
         Log::Warning("Platform: no program to open addresses with");
         return false;
     }
     std::vector<std::string> args = opener_;
-    args.push_back(url);
+    args.push_back(address);
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
@@ -57,7 +83,7 @@ bool DesktopPlatform::OpenUrl(const std::string& url) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {
-        Log::Warning("Platform: cannot start '" + opener_[0] + "' to open '" + url +
+        Log::Warning("Platform: cannot start '" + opener_[0] + "' to open '" + address +
                      "': " + std::strerror(rc));
         return false;
     }

@@ -1,6 +1,9 @@
 // DesktopPlatform — the platform services on a desktop computer.
 //
-// Addresses open with the desktop's opener (xdg-open, started without a shell); HEAD requests
+// Addresses open with the desktop's opener (xdg-open, started without a shell). A desktop has no
+// store app, so only http, https and mailto count as openable schemes. The game's own pages
+// ("privacy.html") are files of the page folder the app names (SetPagesDirectory); they open as
+// file: addresses of that folder and nowhere else. HEAD requests
 // go through libcurl; reachability is "on a local network" when an interface other than
 // loopback is up with an address; there is no vibration. The surface size comes from the
 // window (the app passes it on); the safe area is the whole surface unless a SafeAreaSimulation
@@ -9,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +42,11 @@ public:
     /// The window's framebuffer size in pixels and its density (0 when unknown).
     void SetSurfaceSize(int width, int height, float dpi = 0.0f);
     void SetSafeAreaSimulation(const SafeAreaSimulation& simulation) { simulation_ = simulation; }
+    /// The folder that holds the game's own pages; empty (the default): there are none.
+    void SetPagesDirectory(std::filesystem::path directory) { pages_ = std::move(directory); }
 
     bool OpenUrl(const std::string& url) override;
+    bool CanOpenScheme(std::string_view scheme) const override;
     NetworkReachability InternetReachability() const override;
     bool SupportsVibration() const override { return false; }
     void Vibrate() override {}
@@ -56,12 +63,16 @@ protected:
     void Poll() override;
 
 private:
+    bool StartOpener(const std::string& address);
+    /// The file: address of one of the game's pages; empty (with a warning) when it is missing.
+    std::string OwnPageAddress(const std::string& name) const;
     void ReapOpeners();
 
     std::unique_ptr<CurlHeadTransfers> transfers_;
     std::vector<std::string> opener_;
     std::vector<pid_t> openers_;
     SafeAreaSimulation simulation_;
+    std::filesystem::path pages_;
     int width_ = 0;
     int height_ = 0;
     float dpi_ = 0.0f;

@@ -50,6 +50,9 @@ TEST(SimOptions, UsageNamesEveryOption) {
          {"--data-dir", "--seconds", "--fps", "--seed", "--bot", "--report", "--state"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
+    // A player reads it: it speaks of the game, not of the engine's scenes.
+    EXPECT_NE(usage.find("Plays the game "), std::string::npos) << usage;
+    EXPECT_EQ(usage.find("cene"), std::string::npos) << usage;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "LoopbackHttpServer.h"
+#include "engine/platform/ExternalUrl.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/ui/Screen.h"
 
@@ -117,6 +118,43 @@ TEST_F(DesktopPlatformTest, OpenUrlStartsTheOpenerWithTheAddressAsOneArgument) {
     auto& missing = local.EmplaceService<DesktopPlatform>(
         local, AppInfo{"x", "1"}, std::vector<std::string>{"/nonexistent/opener"});
     EXPECT_FALSE(missing.OpenUrl("https://rushline.example/"));
+}
+
+TEST_F(DesktopPlatformTest, TheGamesOwnPagesOpenAsFilesOfThePageFolderOnly) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("rushline-pages " + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "legal");
+    std::ofstream(dir / "privacy.html") << "<p>privacy</p>";
+    std::ofstream(dir / "legal" / "terms.html") << "<p>terms</p>";
+    const auto out = dir / "opened.txt";
+    Runtime local;
+    auto& p = local.EmplaceService<DesktopPlatform>(
+        local, AppInfo{"x", "1"},
+        std::vector<std::string>{"/bin/sh", "-c", "printf '%s|' \"$@\" >> \"$0\"", out.string()});
+
+    EXPECT_FALSE(p.OpenUrl("privacy.html")) << "no page folder given yet";
+    p.SetPagesDirectory(dir);
+    EXPECT_TRUE(p.OpenUrl("privacy.html"));
+    EXPECT_TRUE(p.OpenUrl("legal/terms.html"));
+    EXPECT_FALSE(p.OpenUrl("missing.html"));
+    EXPECT_FALSE(p.OpenUrl("../privacy.html"));
+    EXPECT_FALSE(p.OpenUrl("file://" + (dir / "privacy.html").string()));
+    ASSERT_TRUE(RunUntil(local, [&] { return p.RunningOpenerCount() == 0; }));
+
+    std::ifstream in(out);
+    std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string folder = ExternalUrl::FileUrl(dir);
+    EXPECT_EQ(seen, folder + "/privacy.html|" + folder + "/legal/terms.html|");
+    EXPECT_NE(folder.find("rushline-pages%20"), std::string::npos) << folder;
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(DesktopPlatformTest, ADesktopHasNoStoreApp) {
+    EXPECT_FALSE(platform.CanOpenScheme("market"));
+    EXPECT_TRUE(platform.CanOpenScheme("https"));
+    EXPECT_TRUE(platform.CanOpenScheme("HTTP"));
+    EXPECT_TRUE(platform.CanOpenScheme("mailto"));
+    EXPECT_FALSE(platform.CanOpenScheme("file"));
 }
 
 TEST_F(DesktopPlatformTest, ReachabilityNeedsAnInterfaceBesidesLoopbackThatIsUpWithAnAddress) {

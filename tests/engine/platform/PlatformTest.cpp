@@ -185,9 +185,23 @@ TEST_F(PlatformTest, VibrationAndOpeningAddressesAreRecorded) {
     EXPECT_EQ(platform.VibrationCount(), 1);
     EXPECT_TRUE(platform.OpenUrl("market://details?id=com.rushline.headless"));
     EXPECT_FALSE(platform.OpenUrl("javascript:alert(1)"));
-    EXPECT_EQ(platform.OpenedUrls(),
-              (std::vector<std::string>{"market://details?id=com.rushline.headless"}));
+    EXPECT_TRUE(platform.OpenUrl("privacy.html"));  // one of the game's pages, as given
+    EXPECT_EQ(
+        platform.OpenedUrls(),
+        (std::vector<std::string>{"market://details?id=com.rushline.headless", "privacy.html"}));
     EXPECT_EQ(platform.ApplicationIdentifier(), "com.rushline.headless");
+}
+
+TEST_F(PlatformTest, AHeadlessPhoneOpensTheStoreSchemeUntilToldItHasNoStore) {
+    EXPECT_TRUE(platform.CanOpenScheme("market"));
+    EXPECT_TRUE(platform.CanOpenScheme("https"));
+    EXPECT_FALSE(platform.CanOpenScheme("file"));
+    platform.SetCanOpenScheme("Market", false);
+    EXPECT_FALSE(platform.CanOpenScheme("market"));
+    EXPECT_FALSE(platform.CanOpenScheme("MARKET"));
+    EXPECT_TRUE(platform.CanOpenScheme("https"));
+    platform.SetCanOpenScheme("market", true);
+    EXPECT_TRUE(platform.CanOpenScheme("market"));
 }
 
 TEST(ExternalUrlTest, OnlyPlainWebMailAndStoreAddressesAreOpened) {
@@ -214,6 +228,57 @@ TEST(ExternalUrlTest, OnlyPlainWebMailAndStoreAddressesAreOpened) {
         EXPECT_EQ(ExternalUrl::IsOpenable(c.url, &reason), c.openable) << c.url;
         EXPECT_EQ(reason.empty(), c.openable) << c.url;
     }
+}
+
+TEST(ExternalUrlTest, OwnPagesArePlainRelativeHtmlNamesThatCannotClimbOut) {
+    const struct {
+        const char* name;
+        bool ownPage;
+    } cases[] = {
+        {"privacy.html", true},
+        {"legal/privacy-2.html", true},
+        {"privacy.htm", false},
+        {"../privacy.html", false},
+        {"legal/../../etc/x.html", false},
+        {"./privacy.html", false},
+        {"/privacy.html", false},
+        {"legal//privacy.html", false},
+        {".hidden.html", false},
+        {"-x.html", false},
+        {"pri vacy.html", false},
+        {"privacy.html?x=1", false},
+        {"file:///tmp/privacy.html", false},
+        {"https://rushline.example/privacy.html", false},
+        {"C:\\privacy.html", false},
+        {".html", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExternalUrl::IsOwnPage(c.name), c.ownPage);
+        std::string reason;
+        EXPECT_EQ(ExternalUrl::IsOpenableOrOwnPage(c.name, &reason),
+                  c.ownPage || ExternalUrl::IsOpenable(c.name));
+    }
+    std::string reason;
+    EXPECT_FALSE(ExternalUrl::IsOpenableOrOwnPage("privacy", &reason));
+    EXPECT_NE(reason.find("game's pages"), std::string::npos) << reason;
+}
+
+TEST(ExternalUrlTest, QueryValuesAndFilePathsAreEncodedSoTheyCannotChangeTheAddress) {
+    EXPECT_EQ(ExternalUrl::EncodeQueryValue("com.rushline.metro"), "com.rushline.metro");
+    EXPECT_EQ(ExternalUrl::EncodeQueryValue("a b&c=d#e"), "a%20b%26c%3Dd%23e");
+    EXPECT_EQ(ExternalUrl::FileUrl("/opt/rush line/web/privacy.html"),
+              "file:///opt/rush%20line/web/privacy.html");
+    EXPECT_EQ(ExternalUrl::FileUrl("/a/#?%.html"), "file:///a/%23%3F%25.html");
+}
+
+TEST(ExternalUrlTest, SchemesCompareWithoutCase) {
+    EXPECT_EQ(ExternalUrl::SchemeOf("HTTPS://x"), "https");
+    EXPECT_EQ(ExternalUrl::SchemeOf("privacy.html"), "");
+    EXPECT_TRUE(ExternalUrl::IsStoreScheme("Market"));
+    EXPECT_TRUE(ExternalUrl::IsAllowedScheme("MAILTO"));
+    EXPECT_FALSE(ExternalUrl::IsAllowedScheme("file"));
 }
 
 TEST(SafeAreaSimulationTest, CutsInsetsFromTheSurface) {

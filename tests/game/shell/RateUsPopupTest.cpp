@@ -122,9 +122,35 @@ TEST_F(RateUsTest, ThePositiveAnswerOpensTheStorePageAndIsNeverAskedAgain) {
 TEST_F(RateUsTest, TheStorePageIsBuiltFromTheApplicationIdentifier) {
     EXPECT_EQ(RateUsPopup::StorePageUrl("com.example.game"),
               "market://details?id=com.example.game");
-    EXPECT_TRUE(RateUsPopup::OpenStorePage(w.Rt()));
+    EXPECT_EQ(
+        RateUsPopup::StoreWebPageUrl("https://store.example/apps/details", "com.example.game"),
+        "https://store.example/apps/details?id=com.example.game");
+    EXPECT_EQ(RateUsPopup::StorePageUrl("x&y=1"), "market://details?id=x%26y%3D1");
+    EXPECT_TRUE(RateUsPopup::OpenStorePage(w.Rt(), "https://store.example/apps/details"));
     EXPECT_EQ(w.platform->OpenedUrls().back(), "market://details?id=com.rushline.metro");
     EXPECT_EQ(RateUsPopup::Status(w.Rt()), -1);  // opening the page alone is no answer
+}
+
+TEST_F(RateUsTest, WithoutAStoreAppThePositiveAnswerOpensTheStoresWebPage) {
+    w.platform->SetCanOpenScheme("market", false);  // a desktop or a browser
+    popup->storeWebPageUrl = "https://store.example/apps/details";
+    PlayWithCheck(181.0);
+    ASSERT_TRUE(w.h.TapObject("Canvas/Popups/RateUs/Excellent"));
+    EXPECT_EQ(w.platform->OpenedUrls(),
+              std::vector<std::string>{"https://store.example/apps/details?id=com.rushline.metro"});
+    EXPECT_EQ(StoredText(), "0");
+}
+
+TEST_F(RateUsTest, WithNeitherAStoreAppNorAWebPageNothingOpensAndTheAnswerStillCounts) {
+    shelltest::LogCapture log;
+    w.platform->SetCanOpenScheme("market", false);
+    PlayWithCheck(181.0);
+    ASSERT_TRUE(w.h.TapObject("Canvas/Popups/RateUs/Excellent"));
+    EXPECT_TRUE(w.platform->OpenedUrls().empty());
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(StoredText(), "0");
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("no store app"), std::string::npos) << log.warnings[0];
 }
 
 TEST_F(RateUsTest, AFailedSaveKeepsTheAnswerForThisRun) {

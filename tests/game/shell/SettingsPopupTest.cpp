@@ -138,6 +138,16 @@ TEST(SettingsPopupTest, TheRateButtonOpensTheStorePageWithoutAnsweringThePolicyB
     EXPECT_TRUE(g.popup->GetGameObject().ActiveSelf());  // the popup stays open
 }
 
+TEST(SettingsPopupTest, WithoutAStoreAppTheRateButtonOpensTheStoresWebPage) {
+    SettingsGame g;
+    g.w.platform->SetCanOpenScheme("market", false);
+    g.popup->storeWebPageUrl = "https://store.example/apps/details";
+    g.Open();
+    g.Tap("RateUs");
+    EXPECT_EQ(g.w.platform->OpenedUrls(),
+              std::vector<std::string>{"https://store.example/apps/details?id=com.rushline.metro"});
+}
+
 TEST(SettingsPopupTest, CloseReturnsToTheGameAndTheClickSoundPlaysForItsButtons) {
     SettingsGame g;
     const int before = g.w.backend->StartCount();

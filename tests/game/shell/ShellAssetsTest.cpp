@@ -10,6 +10,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
+#include "engine/platform/ExternalUrl.h"
 #include "game/shell/AudioClipsStorage.h"
 #include "game/shell/ShellSettings.h"
 #include "tests/game/shell/ShellFixture.h"
@@ -93,20 +94,52 @@ TEST(ShellAssetsTest, AMissingOrBrokenSoundFileLeavesOnlyThatClipSilent) {
     EXPECT_NE(log.errors[1].find("assets/sounds/broken.wav"), std::string::npos) << log.errors[1];
 }
 
-TEST(ShellAssetsTest, ThePrivacyAddressIsASettingThatMustBeOpenable) {
-    EXPECT_EQ(game::ShellSettings::Load().privacyPolicyUrl.rfind("https://", 0), 0u);
+TEST(ShellAssetsTest, TheShippedAddressesAreOurPrivacyPageAndAWebStorePage) {
+    const game::ShellSettings settings = game::ShellSettings::Load();
+    ASSERT_TRUE(engine::ExternalUrl::IsOwnPage(settings.privacyPolicyUrl))
+        << settings.privacyPolicyUrl;
+    // The page the setting names is one the web build ships and the desktop opens.
+    EXPECT_TRUE(
+        fs::is_regular_file(fs::path(RUSHLINE_SOURCE_DIR) / "web" / settings.privacyPolicyUrl));
+    EXPECT_EQ(settings.storeWebPageUrl.rfind("https://", 0), 0u) << settings.storeWebPageUrl;
+}
 
+TEST(ShellAssetsTest, AnAddressTheGameMayNotOpenIsAnErrorNamingItsField) {
+    const struct {
+        const char* json;
+        const char* field;  // empty: the asset loads
+    } cases[] = {
+        {R"j({"privacyPolicyUrl": "privacy.html", "storeWebPageUrl": "https://s.example/d"})j", ""},
+        {R"j({"privacyPolicyUrl": "https://p.example/", "storeWebPageUrl": "http://s.example/d"})j",
+         ""},
+        {R"j({"privacyPolicyUrl": "javascript:alert(1)", "storeWebPageUrl": "https://s.example/d"})j",
+         "privacyPolicyUrl"},
+        {R"j({"privacyPolicyUrl": "../secret.html", "storeWebPageUrl": "https://s.example/d"})j",
+         "privacyPolicyUrl"},
+        {R"j({"privacyPolicyUrl": "file:///etc/passwd", "storeWebPageUrl": "https://s.example/d"})j",
+         "privacyPolicyUrl"},
+        {R"j({"privacyPolicyUrl": "privacy.html", "storeWebPageUrl": "market://details"})j",
+         "storeWebPageUrl"},
+        {R"j({"privacyPolicyUrl": "privacy.html", "storeWebPageUrl": "store.html"})j",
+         "storeWebPageUrl"},
+        {R"j({"privacyPolicyUrl": "privacy.html", "storeWebPageUrl": "https://s.example/d?id="})j",
+         "storeWebPageUrl"},
+        {R"j({"privacyPolicyUrl": "privacy.html"})j", "storeWebPageUrl"},
+        {R"j({"privacy": "https://example.org", "storeWebPageUrl": "https://s.example/d"})j",
+         "privacyPolicyUrl"},
+    };
     ScratchAssets assets;
-    assets.Write("tuning/shell.json", R"j({"privacyPolicyUrl": "javascript:alert(1)"})j");
-    try {
-        game::ShellSettings::Load();
-        FAIL() << "expected an asset error";
-    } catch (const engine::AssetError& e) {
-        EXPECT_EQ(e.File(), "assets/tuning/shell.json");
-        EXPECT_EQ(e.Field(), "privacyPolicyUrl");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        assets.Write("tuning/shell.json", c.json);
+        try {
+            game::ShellSettings::Load();
+            EXPECT_STREQ(c.field, "") << "loaded";
+        } catch (const engine::AssetError& e) {
+            EXPECT_EQ(e.File(), "assets/tuning/shell.json");
+            EXPECT_EQ(e.Field(), c.field) << e.what();
+        }
     }
-    assets.Write("tuning/shell.json", R"({"privacy": "https://example.org"})");
-    EXPECT_THROW(game::ShellSettings::Load(), engine::AssetError);
 }
 
 }  // namespace

@@ -81,8 +81,12 @@ TEST_F(ShellSceneTest, TheSettingsButtonOpensTheSettingsWhichSwitchAndPersist) {
     EXPECT_EQ(w.h.SavedPreferences().at("MusicActive"), engine::PreferenceValue(0));
 
     Tap(panel + "Policy");
-    ASSERT_EQ(w.platform->OpenedUrls().size(), 1u);
-    EXPECT_EQ(w.platform->OpenedUrls()[0].rfind("https://", 0), 0u);
+    w.platform->SetCanOpenScheme("market", false);
+    Tap(panel + "RateUs");
+    EXPECT_EQ(w.platform->OpenedUrls(),
+              (std::vector<std::string>{"privacy.html",
+                                        "https://store.rushline.example/apps/details"
+                                        "?id=com.rushline.metro"}));
 
     Tap(panel + "Close");
     EXPECT_FALSE(Visible("SettingsPopup"));
