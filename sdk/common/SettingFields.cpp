@@ -1,0 +1,216 @@
+#include "sdk/common/SettingFields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace sdkcommon {
+namespace {
+
+// Whole text or nothing: no spaces, no '+', no trailing characters. strtod because the web
+// toolchain's library has no floating-point from_chars.
+bool ReadDouble(std::string_view text, double& out) {
+    if (text.empty() || text.size() > 64 || text.front() == ' ' || text.front() == '+') {
+        return false;
+    }
+    const std::string copy(text);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size() && std::isfinite(out);
+}
+
+bool ReadInt(std::string_view text, int& out) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+std::string Range(const char* what, double min, double max) {
+    std::ostringstream s;
+    s << what << " from " << min << " to " << max;
+    return s.str();
+}
+
+template <class T>
+bool InRange(T value, T min, T max) {
+    return value >= min && value <= max;
+}
+
+}  // namespace
+
+void SettingFields::AddField(Field field) {
+    fields_.push_back(std::move(field));
+}
+
+void SettingFields::Add(std::string name, bool& field) {
+    auto fromText = [&field](std::string_view text) {
+        if (text == "true" || text == "1") {
+            field = true;
+        } else if (text == "false" || text == "0") {
+            field = false;
+        } else {
+            return false;
+        }
+        return true;
+    };
+    auto fromJson = [&field](const engine::JsonReader& value) { field = value.Bool(); };
+    AddField({std::move(name), "true or false", fromText, fromJson});
+}
+
+void SettingFields::Add(std::string name, int& field, int min, int max) {
+    std::string expected = Range("a whole number", min, max);
+    auto fromText = [&field, min, max](std::string_view text) {
+        int value = 0;
+        if (!ReadInt(text, value) || !InRange(value, min, max)) {
+            return false;
+        }
+        field = value;
+        return true;
+    };
+    auto fromJson = [&field, min, max, expected](const engine::JsonReader& value) {
+        const int read = value.Int();
+        if (!InRange(read, min, max)) {
+            value.Fail("expected " + expected);
+        }
+        field = read;
+    };
+    AddField({std::move(name), std::move(expected), fromText, fromJson});
+}
+
+void SettingFields::Add(std::string name, double& field, double min, double max) {
+    std::string expected = Range("a number", min, max);
+    auto fromText = [&field, min, max](std::string_view text) {
+        double value = 0.0;
+        if (!ReadDouble(text, value) || !InRange(value, min, max)) {
+            return false;
+        }
+        field = value;
+        return true;
+    };
+    auto fromJson = [&field, min, max, expected](const engine::JsonReader& value) {
+        const double read = value.Double();
+        if (!InRange(read, min, max)) {
+            value.Fail("expected " + expected);
+        }
+        field = read;
+    };
+    AddField({std::move(name), std::move(expected), fromText, fromJson});
+}
+
+void SettingFields::Add(std::string name, float& field, float min, float max) {
+    std::string expected = Range("a number", min, max);
+    auto fromText = [&field, min, max](std::string_view text) {
+        double value = 0.0;
+        if (!ReadDouble(text, value) || !InRange(value, double{min}, double{max})) {
+            return false;
+        }
+        field = static_cast<float>(value);
+        return true;
+    };
+    auto fromJson = [&field, min, max, expected](const engine::JsonReader& value) {
+        const float read = value.Float();
+        if (!InRange(read, min, max)) {
+            value.Fail("expected " + expected);
+        }
+        field = read;
+    };
+    AddField({std::move(name), std::move(expected), fromText, fromJson});
+}
+
+void SettingFields::Add(std::string name, std::string& field) {
+    auto fromText = [&field](std::string_view text) {
+        field = std::string(text);
+        return true;
+    };
+    auto fromJson = [&field](const engine::JsonReader& value) { field = value.String(); };
+    AddField({std::move(name), "a text", fromText, fromJson});
+}
+
+void SettingFields::AddJsonOnly(std::string name,
+                                std::function<void(const engine::JsonReader&)> read) {
+    AddField({std::move(name), "", {}, std::move(read)});
+}
+
+const SettingFields::Field* SettingFields::Find(std::string_view name) const {
+    for (const Field& f : fields_) {
+        if (f.name == name) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+bool SettingFields::HasNested(const std::string& prefix) const {
+    for (const Field& f : fields_) {
+        if (f.name.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SettingFields::ReadJson(const engine::JsonReader& object) const {
+    ReadMembers(object, "");
+}
+
+void SettingFields::ReadMembers(const engine::JsonReader& object, const std::string& prefix) const {
+    if (!object.Json().is_object()) {
+        object.Fail("expected an object");
+    }
+    for (const auto& item : object.Json().items()) {
+        const std::string& key = item.key();
+        const std::string name = prefix + key;
+        const engine::JsonReader member = object[key];
+        if (const Field* field = Find(name)) {
+            field->fromJson(member);
+        } else if (HasNested(name + ".")) {
+            ReadMembers(member, name + ".");
+        } else {
+            member.Fail("unknown setting");
+        }
+    }
+}
+
+std::string SettingFields::ApplyOptions(std::string_view text) const {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view pair = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos) {
+            return "'" + std::string(pair) + "' is not key=value";
+        }
+        const std::string_view key = pair.substr(0, equals);
+        const std::string_view value = pair.substr(equals + 1);
+        const Field* field = Find(key);
+        if (field == nullptr || !field->fromText) {
+            std::string known;
+            for (const std::string& name : OptionNames()) {
+                known += (known.empty() ? "" : ", ") + name;
+            }
+            return "unknown setting '" + std::string(key) + "' (known: " + known + ")";
+        }
+        if (!field->fromText(value)) {
+            return "'" + std::string(key) + "' expects " + field->expected + ", not '" +
+                   std::string(value) + "'";
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> SettingFields::OptionNames() const {
+    std::vector<std::string> names;
+    for (const Field& f : fields_) {
+        if (f.fromText) {
+            names.push_back(f.name);
+        }
+    }
+    return names;
+}
+
+}  // namespace sdkcommon
