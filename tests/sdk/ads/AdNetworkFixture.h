@@ -39,9 +39,8 @@ struct Reports {
     std::vector<engine::Subscription> subscriptions;
 
     void Watch(adnet::AdObject& ad) {
-        subscriptions.push_back(ad.loaded.Subscribe([this](const adnet::AdInfo&) {
-            seen.push_back("loaded");
-        }));
+        subscriptions.push_back(
+            ad.loaded.Subscribe([this](const adnet::AdInfo&) { seen.push_back("loaded"); }));
         subscriptions.push_back(ad.loadFailed.Subscribe([this](const adnet::AdError& e) {
             seen.push_back("loadFailed:" + std::to_string(static_cast<int>(e.code)));
             errors.push_back(e);
@@ -49,17 +48,15 @@ struct Reports {
     }
     void Watch(adnet::FullScreenAd& ad) {
         Watch(static_cast<adnet::AdObject&>(ad));
-        subscriptions.push_back(ad.displayed.Subscribe([this](const adnet::AdInfo&) {
-            seen.push_back("displayed");
-        }));
+        subscriptions.push_back(
+            ad.displayed.Subscribe([this](const adnet::AdInfo&) { seen.push_back("displayed"); }));
         subscriptions.push_back(
             ad.displayFailed.Subscribe([this](const adnet::AdInfo&, const adnet::AdError& e) {
                 seen.push_back("displayFailed:" + std::to_string(static_cast<int>(e.code)));
                 errors.push_back(e);
             }));
-        subscriptions.push_back(ad.closed.Subscribe([this](const adnet::AdInfo&) {
-            seen.push_back("closed");
-        }));
+        subscriptions.push_back(
+            ad.closed.Subscribe([this](const adnet::AdInfo&) { seen.push_back("closed"); }));
     }
     void Watch(adnet::RewardedAd& ad) {
         Watch(static_cast<adnet::FullScreenAd&>(ad));

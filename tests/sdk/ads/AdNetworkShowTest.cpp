@@ -158,12 +158,13 @@ TEST(AdNetworkShowTest, TheCardFollowsTheSafeAreaAndShowsTheCreative) {
     w.StartWithAds();
     w.rewarded->Show();
     w.h.RunFrames(1);
-    const engine::Rect content =
-        w.h.Find("AdNetworkCanvas/FullScreenAd/Content")->GetComponent<engine::RectTransform>()
-            ->ScreenRect();
+    const engine::Rect content = w.h.Find("AdNetworkCanvas/FullScreenAd/Content")
+                                     ->GetComponent<engine::RectTransform>()
+                                     ->ScreenRect();
     EXPECT_NEAR(content.YMin(), 90.0f, 0.5f);
     EXPECT_NEAR(content.YMax(), 1780.0f, 0.5f);
-    const engine::Rect close = w.h.Find(kClose)->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect close =
+        w.h.Find(kClose)->GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_LE(close.YMax(), 1780.0f + 0.5f);
     const engine::Rect card = w.h.Find(kCard)->GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_NEAR(card.height, 1920.0f, 0.5f);  // the backdrop still covers the notch

@@ -111,7 +111,8 @@ TEST(AdNetworkLoadTest, LoadFailuresFollowTheSettings) {
         const char* unit;
         std::vector<std::string> expected;  // reports of three loads, each retried after failing
     };
-    const std::string noFill = "loadFailed:" + std::to_string(static_cast<int>(AdErrorCode::NoFill));
+    const std::string noFill =
+        "loadFailed:" + std::to_string(static_cast<int>(AdErrorCode::NoFill));
     const std::string network =
         "loadFailed:" + std::to_string(static_cast<int>(AdErrorCode::NetworkError));
     const std::string unit =
