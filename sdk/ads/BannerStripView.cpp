@@ -20,7 +20,7 @@ constexpr Color kBadge{0.98f, 0.80f, 0.18f, 1.0f};
 constexpr Color kDark{0.08f, 0.09f, 0.12f, 1.0f};
 constexpr Color kText{0.95f, 0.96f, 0.98f, 1.0f};
 constexpr float kPictureAspect = 3.0f;   // width over height of the banner pictures
-constexpr float kHeadlineShare = 0.30f;  // font size over strip height
+constexpr float kHeadlineShare = 0.28f;  // font size over strip height: two lines fit
 constexpr Vector2 kLeft{0.0f, 0.5f};
 
 }  // namespace

@@ -30,7 +30,7 @@ constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr float kMargin = 40.0f;
-constexpr Vector2 kBadgeSize{220.0f, 72.0f};
+constexpr Vector2 kBadgeSize{300.0f, 72.0f};
 constexpr Vector2 kCloseSize{200.0f, 96.0f};
 constexpr Vector2 kCountdownSize{560.0f, 96.0f};
 constexpr Vector2 kPictureSize{900.0f, 1200.0f};
