@@ -275,6 +275,10 @@ void AdNetwork::CloseFullScreen() {
 }
 
 void AdNetwork::AdvanceFullScreen(float seconds) {
+    if (view_ != nullptr && view_->Gone()) {
+        CloseFullScreen();  // nobody can press its close control any more
+        return;
+    }
     if (view_ == nullptr || !view_->Advance(seconds) || showing_->Format() != AdFormat::Rewarded) {
         return;
     }

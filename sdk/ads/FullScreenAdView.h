@@ -41,6 +41,8 @@ public:
     bool Advance(float seconds);
     bool CountdownDone() const { return remaining_ <= 0.0f; }
     float Remaining() const { return remaining_; }
+    /// The card's objects were destroyed from outside (the canvas went away).
+    bool Gone() const { return !root_.Alive(); }
 
 private:
     void Build(const Creative& creative);
