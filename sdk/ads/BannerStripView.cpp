@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "sdk/common/OverlayPalette.h"
 #include "sdk/common/OverlayUi.h"
 
 namespace adnet {
@@ -15,10 +16,7 @@ using engine::Color;
 using engine::Vector2;
 using sdkcommon::RectPlacement;
 
-constexpr Color kStrip{0.10f, 0.15f, 0.24f, 1.0f};
-constexpr Color kBadge{0.98f, 0.80f, 0.18f, 1.0f};
-constexpr Color kDark{0.08f, 0.09f, 0.12f, 1.0f};
-constexpr Color kText{0.95f, 0.96f, 0.98f, 1.0f};
+using P = sdkcommon::OverlayPalette;
 constexpr float kPictureAspect = 3.0f;   // width over height of the banner pictures
 constexpr float kHeadlineShare = 0.28f;  // font size over strip height: two lines fit
 constexpr Vector2 kLeft{0.0f, 0.5f};
@@ -29,7 +27,7 @@ BannerStripView::BannerStripView(engine::Runtime& runtime, engine::Canvas& canva
     : rt_(runtime), canvas_(&canvas) {
     const sdkcommon::OverlayUi ui(rt_);
     engine::Image* strip = ui.Panel(&canvas.GetGameObject(), "Banner",
-                                    {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {}}, kStrip);
+                                    {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {}, {}}, P::kStrip);
     engine::GameObject* o = &strip->GetGameObject();
     o->SetAsFirstSibling();  // full-screen cards are drawn over it
     strip_ = strip->GetRectTransform();
@@ -40,10 +38,10 @@ BannerStripView::BannerStripView(engine::Runtime& runtime, engine::Canvas& canva
     picture_ = pictureImage_->GetRectTransform();
     engine::Image* badge = ui.Panel(&picture_->GetGameObject(), "Badge",
                                     RectPlacement::At({0.0f, 1.0f}, {8.0f, -8.0f}, {64.0f, 36.0f}),
-                                    kBadge, engine::SpriteShape::RoundedRectangle, 10.0f);
+                                    P::kBadge, engine::SpriteShape::RoundedRectangle, 10.0f);
     badge->raycastTarget = false;
-    ui.Text(&badge->GetGameObject(), "Label", RectPlacement::Stretch(), "Ad", 26.0f, kDark);
-    headline_ = ui.Text(o, "Headline", RectPlacement::At(kLeft, {}, {}), "", 36.0f, kText,
+    ui.Text(&badge->GetGameObject(), "Label", RectPlacement::Stretch(), "Ad", 26.0f, P::kInk);
+    headline_ = ui.Text(o, "Headline", RectPlacement::At(kLeft, {}, {}), "", 36.0f, P::kLight,
                         engine::TextAlignH::Left);
     headlineRect_ = headline_->GetRectTransform();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "sdk/common/OverlayPalette.h"
 #include "sdk/common/OverlayUi.h"
 
 namespace adnet {
@@ -19,12 +20,7 @@ using engine::Vector2;
 using sdkcommon::RectPlacement;
 
 // [SECTION] layout, canvas units inside the safe area
-constexpr Color kBackdrop{0.05f, 0.07f, 0.11f, 1.0f};
-constexpr Color kBadge{0.98f, 0.80f, 0.18f, 1.0f};
-constexpr Color kDark{0.08f, 0.09f, 0.12f, 1.0f};
-constexpr Color kText{0.95f, 0.96f, 0.98f, 1.0f};
-constexpr Color kMuted{0.70f, 0.74f, 0.80f, 1.0f};
-constexpr Color kClose{0.95f, 0.96f, 0.98f, 1.0f};
+using P = sdkcommon::OverlayPalette;
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kTopRight{1.0f, 1.0f};
 constexpr Vector2 kTop{0.5f, 1.0f};
@@ -69,7 +65,7 @@ FullScreenAdView::~FullScreenAdView() {
 void FullScreenAdView::Build(const Creative& creative) {
     const sdkcommon::OverlayUi ui(rt_);
     engine::GameObject* canvas = &canvas_->GetGameObject();
-    engine::Image* backdrop = ui.Panel(canvas, "FullScreenAd", RectPlacement::Stretch(), kBackdrop);
+    engine::Image* backdrop = ui.Panel(canvas, "FullScreenAd", RectPlacement::Stretch(), P::kNight);
     engine::GameObject* root = &backdrop->GetGameObject();
     root_ = engine::Ref<engine::GameObject>(root);
 
@@ -79,13 +75,13 @@ void FullScreenAdView::Build(const Creative& creative) {
 
     const char* badgeText = format_ == AdFormat::Rewarded ? "Rewarded ad" : "Ad";
     engine::Image* badge =
-        ui.Panel(c, "Badge", RectPlacement::At(kTopLeft, {kMargin, -kMargin}, kBadgeSize), kBadge,
-                 engine::SpriteShape::RoundedRectangle, kBadgeSize.y * 0.5f);
-    ui.Text(&badge->GetGameObject(), "Label", RectPlacement::Stretch(), badgeText, 38.0f, kDark);
+        ui.Panel(c, "Badge", RectPlacement::At(kTopLeft, {kMargin, -kMargin}, kBadgeSize),
+                 P::kBadge, engine::SpriteShape::RoundedRectangle, kBadgeSize.y * 0.5f);
+    ui.Text(&badge->GetGameObject(), "Label", RectPlacement::Stretch(), badgeText, 38.0f, P::kInk);
     countdown_ = ui.Text(c, "Countdown", RectPlacement::At(kTop, {0.0f, -kMargin}, kCountdownSize),
-                         "", 44.0f, kMuted);
+                         "", 44.0f, P::kMuted);
     close_ = ui.Button(c, "Close", RectPlacement::At(kTopRight, {-kMargin, -kMargin}, kCloseSize),
-                       "Close", 44.0f, kClose, kDark);
+                       "Close", 44.0f, P::kLight, P::kInk);
     close_->onClick.AddListener([this] {
         // The handler may destroy this view: run a copy.
         if (std::function<void()> onClose = onClose_) {
@@ -99,7 +95,7 @@ void FullScreenAdView::Build(const Creative& creative) {
     picture->image = creative.image;
     picture->raycastTarget = false;
     ui.Text(c, "Headline", RectPlacement::At(kCentre, {0.0f, kHeadlineY}, kHeadlineSize),
-            creative.headline, 56.0f, kText);
+            creative.headline, 56.0f, P::kLight);
 }
 
 bool FullScreenAdView::Advance(float seconds) {

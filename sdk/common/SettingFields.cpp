@@ -58,64 +58,44 @@ void SettingFields::Add(std::string name, bool& field) {
     AddField({std::move(name), "true or false", fromText, fromJson});
 }
 
-void SettingFields::Add(std::string name, int& field, int min, int max) {
-    std::string expected = Range("a whole number", min, max);
-    auto fromText = [&field, min, max](std::string_view text) {
-        int value = 0;
-        if (!ReadInt(text, value) || !InRange(value, min, max)) {
+// One range-checked number field; `Stored` is the field's type, `Read` what the text is read as.
+template <class Stored, class Read>
+void SettingFields::AddNumber(std::string name, Stored& field, Stored min, Stored max,
+                              const char* what, bool (*readText)(std::string_view, Read&),
+                              Stored (engine::JsonReader::*readJson)() const) {
+    std::string expected = Range(what, static_cast<double>(min), static_cast<double>(max));
+    auto fromText = [&field, min, max, readText](std::string_view text) {
+        Read value{};
+        if (!readText(text, value) ||
+            !InRange(value, static_cast<Read>(min), static_cast<Read>(max))) {
             return false;
         }
-        field = value;
+        field = static_cast<Stored>(value);
         return true;
     };
-    auto fromJson = [&field, min, max, expected](const engine::JsonReader& value) {
-        const int read = value.Int();
+    auto fromJson = [&field, min, max, expected, readJson](const engine::JsonReader& value) {
+        const Stored read = (value.*readJson)();
         if (!InRange(read, min, max)) {
             value.Fail("expected " + expected);
         }
         field = read;
     };
     AddField({std::move(name), std::move(expected), fromText, fromJson});
+}
+
+void SettingFields::Add(std::string name, int& field, int min, int max) {
+    AddNumber<int, int>(std::move(name), field, min, max, "a whole number", ReadInt,
+                        &engine::JsonReader::Int);
 }
 
 void SettingFields::Add(std::string name, double& field, double min, double max) {
-    std::string expected = Range("a number", min, max);
-    auto fromText = [&field, min, max](std::string_view text) {
-        double value = 0.0;
-        if (!ReadDouble(text, value) || !InRange(value, min, max)) {
-            return false;
-        }
-        field = value;
-        return true;
-    };
-    auto fromJson = [&field, min, max, expected](const engine::JsonReader& value) {
-        const double read = value.Double();
-        if (!InRange(read, min, max)) {
-            value.Fail("expected " + expected);
-        }
-        field = read;
-    };
-    AddField({std::move(name), std::move(expected), fromText, fromJson});
+    AddNumber<double, double>(std::move(name), field, min, max, "a number", ReadDouble,
+                              &engine::JsonReader::Double);
 }
 
 void SettingFields::Add(std::string name, float& field, float min, float max) {
-    std::string expected = Range("a number", min, max);
-    auto fromText = [&field, min, max](std::string_view text) {
-        double value = 0.0;
-        if (!ReadDouble(text, value) || !InRange(value, double{min}, double{max})) {
-            return false;
-        }
-        field = static_cast<float>(value);
-        return true;
-    };
-    auto fromJson = [&field, min, max, expected](const engine::JsonReader& value) {
-        const float read = value.Float();
-        if (!InRange(read, min, max)) {
-            value.Fail("expected " + expected);
-        }
-        field = read;
-    };
-    AddField({std::move(name), std::move(expected), fromText, fromJson});
+    AddNumber<float, double>(std::move(name), field, min, max, "a number", ReadDouble,
+                             &engine::JsonReader::Float);
 }
 
 void SettingFields::Add(std::string name, std::string& field) {

@@ -60,6 +60,10 @@ private:
     };
 
     void AddField(Field field);
+    template <class Stored, class Read>
+    void AddNumber(std::string name, Stored& field, Stored min, Stored max, const char* what,
+                   bool (*readText)(std::string_view, Read&),
+                   Stored (engine::JsonReader::*readJson)() const);
     const Field* Find(std::string_view name) const;
     bool HasNested(const std::string& prefix) const;
     void ReadMembers(const engine::JsonReader& object, const std::string& prefix) const;

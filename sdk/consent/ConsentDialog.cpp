@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "sdk/common/OverlayPalette.h"
 #include "sdk/common/OverlayUi.h"
 #include "sdk/consent/ConsentSettings.h"
 
@@ -16,12 +17,7 @@ using sdkcommon::RectPlacement;
 
 // [SECTION] layout, canvas units
 constexpr Color kBackdrop{0.0f, 0.0f, 0.0f, 0.65f};
-constexpr Color kCard{0.98f, 0.98f, 0.99f, 1.0f};
-constexpr Color kInk{0.10f, 0.12f, 0.16f, 1.0f};
-constexpr Color kPrimary{0.16f, 0.45f, 0.90f, 1.0f};
-constexpr Color kSecondary{0.88f, 0.90f, 0.93f, 1.0f};
-constexpr Color kLink{0.16f, 0.45f, 0.90f, 1.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using P = sdkcommon::OverlayPalette;
 constexpr Vector2 kCardSize{940.0f, 1180.0f};
 constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kBottom{0.5f, 0.0f};
@@ -49,29 +45,30 @@ ConsentDialog::ConsentDialog(engine::Runtime& runtime, engine::Canvas& canvas,
         ui.Panel(&canvas.GetGameObject(), "ConsentDialog", RectPlacement::Stretch(), kBackdrop);
     root_ = engine::Ref<engine::GameObject>(&backdrop->GetGameObject());
     engine::GameObject* card = &ui.Panel(&backdrop->GetGameObject(), "Card",
-                                         RectPlacement::At({0.5f, 0.5f}, {}, kCardSize), kCard,
+                                         RectPlacement::At({0.5f, 0.5f}, {}, kCardSize), P::kLight,
                                          engine::SpriteShape::RoundedRectangle, 48.0f)
                                     ->GetGameObject();
 
     ui.Text(card, "Title", RectPlacement::At(kTop, {0.0f, kTitleY}, kTitleSize), texts.title, 64.0f,
-            kInk);
-    engine::TextLabel* body = ui.Text(
-        card, "Text", RectPlacement::At(kTop, {0.0f, kTextY}, kTextSize), texts.body, 44.0f, kInk);
+            P::kInk);
+    engine::TextLabel* body =
+        ui.Text(card, "Text", RectPlacement::At(kTop, {0.0f, kTextY}, kTextSize), texts.body, 44.0f,
+                P::kInk);
     body->vertical = engine::TextAlignV::Top;
 
     const auto answer = [this](ConsentChoice choice) { return [this, choice] { Answer(choice); }; };
     ui.Button(card, "Consent", RectPlacement::At(kBottom, {0.0f, kConsentY}, kButtonSize),
-              settings.consentButton, 52.0f, kPrimary, kWhite)
+              settings.consentButton, 52.0f, P::kPrimary, Color::White())
         ->onClick.AddListener(answer(ConsentChoice::Granted));
     ui.Button(card, "Decline", RectPlacement::At(kBottom, {0.0f, kDeclineY}, kButtonSize),
-              settings.declineButton, 52.0f, kSecondary, kInk)
+              settings.declineButton, 52.0f, P::kSecondary, P::kInk)
         ->onClick.AddListener(answer(ConsentChoice::Denied));
     ui.Button(card, "Close", RectPlacement::At(kTopRight, {-36.0f, -36.0f}, kCloseSize),
-              settings.closeButton, 40.0f, kSecondary, kInk)
+              settings.closeButton, 40.0f, P::kSecondary, P::kInk)
         ->onClick.AddListener(answer(ConsentChoice::None));
     if (!settings.privacyPolicyUrl.empty()) {
         ui.Button(card, "PrivacyPolicy", RectPlacement::At(kBottom, {0.0f, kLinkY}, kLinkSize),
-                  "Privacy policy", 40.0f, Color::Clear(), kLink)
+                  "Privacy policy", 40.0f, Color::Clear(), P::kPrimary)
             ->onClick.AddListener([this] {
                 if (std::function<void()> open = onPrivacyPolicy_) {
                     open();
