@@ -337,7 +337,8 @@ void AdNetwork::UpdateBanner(double now) {
             banner->impressionCounted_ = true;
             Impression(*banner->loadedAd_);
         }
-        if (settings_.bannerRefreshSeconds > 0.0f && now >= banner->refreshAt_) {
+        if (settings_.bannerRefreshSeconds > 0.0f && now >= banner->refreshAt_ &&
+            !banner->loadRunning_) {
             StartLoad(*banner);
         }
     }
