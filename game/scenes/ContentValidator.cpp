@@ -18,6 +18,8 @@
 #include "game/scenes/TuningAssets.h"
 #include "game/shell/AudioClipsStorage.h"
 #include "game/shell/ShellSettings.h"
+#include "sdk/ads/AdNetworkSettings.h"
+#include "sdk/consent/ConsentSettings.h"
 
 namespace game {
 namespace {
@@ -178,7 +180,18 @@ engine::JsonReader ReadFile(const std::filesystem::path& path) {
 }
 
 /// What the game reads a content file as.
-enum class Kind { Other, Level, LevelIndex, GameData, StationTable, TrainTable, AudioClips, Shell };
+enum class Kind {
+    Other,
+    Level,
+    LevelIndex,
+    GameData,
+    StationTable,
+    TrainTable,
+    AudioClips,
+    Shell,
+    AdNetwork,
+    Consent
+};
 
 /// The game's assets with fixed names, as "folder/name" below the asset root.
 const std::pair<std::string_view, Kind> kFixedAssets[] = {
@@ -188,6 +201,8 @@ const std::pair<std::string_view, Kind> kFixedAssets[] = {
     {AudioClipsStorage::kDefaultAsset, Kind::AudioClips},
     {ShellSettings::kDefaultAsset, Kind::Shell},
     {LevelIndex::kAsset, Kind::LevelIndex},
+    {adnet::AdNetworkSettings::kAssetName, Kind::AdNetwork},
+    {consentsvc::ConsentSettings::kAssetName, Kind::Consent},
 };
 
 /// A file with the name of one of the game's fixed assets is that asset, whatever it holds (an
@@ -283,6 +298,12 @@ void CheckAsset(Kind kind, const engine::JsonReader& root, const std::filesystem
             break;
         case Kind::Shell:
             ShellSettings::Read(root);
+            break;
+        case Kind::AdNetwork:
+            adnet::AdNetworkSettings::Read(root);
+            break;
+        case Kind::Consent:
+            consentsvc::ConsentSettings::Read(root);
             break;
         case Kind::Level:
         case Kind::LevelIndex:

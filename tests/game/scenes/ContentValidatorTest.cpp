@@ -241,7 +241,8 @@ TEST(ContentValidatorTest, EveryFileTheGameReadsIsCheckedWithASyntaxError) {
     for (const char* name :
          {"tuning/GameData.json", "tuning/UpgradeStationData.json", "tuning/UpgradeTrainData.json",
           "tuning/audio_clips.json", "tuning/shell.json", "levels/levels.json",
-          "levels/harbour.json", "levels/capital.json"}) {
+          "levels/harbour.json", "levels/capital.json", "sdk/ad-network.json",
+          "sdk/consent.json"}) {
         SCOPED_TRACE(name);
         ShippedCopy copy;
         copy.WriteText(name, "{ \"a\": 1,\n");
@@ -266,6 +267,9 @@ TEST(ContentValidatorTest, TheShellSettingsAndTheSoundsAreChecked) {
         {"tuning/audio_clips.json", R"({ "ambient": "sounds/ambient.ogg" })",
          "tuning/audio_clips.json: buttonClick: missing required field"},
         {"sounds/win.ogg", "not a sound", "tuning/audio_clips.json: win: sounds/win.ogg: "},
+        // The services' own settings are read by their own readers, not taken for the shell's.
+        {"sdk/consent.json", R"({ "region": "somewhere" })", "sdk/consent.json: region: "},
+        {"sdk/ad-network.json", R"({ "initFailures": -5 })", "sdk/ad-network.json: initFailures: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);
