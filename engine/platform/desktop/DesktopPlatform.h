@@ -2,9 +2,10 @@
 //
 // Addresses open with the desktop's opener (xdg-open, started without a shell); HEAD requests
 // go through libcurl; reachability is "on a local network" when an interface other than
-// loopback is up with an address; there is no vibration. The surface size comes from the
-// window (the app passes it on); the safe area is the whole surface unless a SafeAreaSimulation
-// (the `--notch` or `--safe-area-insets` flag) cuts insets from it.
+// loopback is up with an address; POSTs go through libcurl too, on their own transfers; there is no
+// vibration. The surface size comes from the window (the app passes it on); the safe area is the
+// whole surface unless a SafeAreaSimulation (the `--notch` or `--safe-area-insets` flag) cuts
+// insets from it.
 #pragma once
 
 #include <sys/types.h>
@@ -19,6 +20,7 @@
 namespace engine {
 
 class CurlHeadTransfers;
+class CurlPostTransfers;
 
 /// One network interface as the reachability check sees it.
 struct NetworkInterfaceState {
@@ -54,11 +56,14 @@ protected:
     bool StartHead(const HttpHeadRequest& request, std::string& error) override;
     void StopHead(const HttpHeadRequest& request) override;
     void Poll() override;
+    bool StartPost(const HttpPostRequest& request, std::string& error) override;
+    void StopPost(const HttpPostRequest& request) override;
 
 private:
     void ReapOpeners();
 
     std::unique_ptr<CurlHeadTransfers> transfers_;
+    std::unique_ptr<CurlPostTransfers> posts_;
     std::vector<std::string> opener_;
     std::vector<pid_t> openers_;
     SafeAreaSimulation simulation_;
