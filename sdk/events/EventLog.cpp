@@ -66,11 +66,13 @@ bool EventLog::SetMarker(std::string_view key, std::string_view value) {
     return false;
 }
 
-void EventLog::Write(std::vector<EventRecord> batch) {
+void EventLog::Write(std::vector<EventRecord> batch, bool collect) {
     if (batch.empty() && unwritten_.empty()) {
         return;
     }
-    collector_.Enqueue(batch);
+    if (collect) {
+        collector_.Enqueue(batch);
+    }
     unwritten_.insert(unwritten_.end(), std::make_move_iterator(batch.begin()),
                       std::make_move_iterator(batch.end()));
     const AppendOutcome outcome = store_->Append(unwritten_);

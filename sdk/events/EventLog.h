@@ -47,8 +47,9 @@ public:
     EventRecord Make(std::string_view source, std::string_view name, std::string parameters,
                      bool flushed = false) const;
 
-    /// Writes the batch (after any events still waiting from earlier refusals).
-    void Write(std::vector<EventRecord> batch);
+    /// Writes the batch (after any events still waiting from earlier refusals); `collect`
+    /// false keeps it from the collector (an SDK whose data sending is off).
+    void Write(std::vector<EventRecord> batch, bool collect = true);
 
     /// The store's markers, for the SDKs' memory of the device (a first launch).
     std::optional<std::string> Marker(std::string_view key) const { return store_->Marker(key); }
