@@ -33,12 +33,6 @@ void AppendParameters(std::string& json, std::set<std::string>& seen,
     }
 }
 
-std::string DoubleText(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 }  // namespace
 
 AttributionSdk::AttributionSdk(engine::Runtime& runtime, events::EventLog& log,
@@ -173,7 +167,7 @@ void AttributionSdk::LogAdRevenue(const AdRevenueData& revenue, const TextParame
         "{\"monetization_network\":" + EventJsonLines::Quote(revenue.monetizationNetwork) +
         ",\"mediation_network\":" + EventJsonLines::Quote(revenue.mediationNetwork) +
         ",\"currency\":" + EventJsonLines::Quote(revenue.currency) +
-        ",\"revenue\":" + DoubleText(revenue.revenue);
+        ",\"revenue\":" + EventJsonLines::Number(revenue.revenue);
     std::set<std::string> seen = {"monetization_network", "mediation_network", "currency",
                                   "revenue"};
     AppendParameters(json, seen, extra);

@@ -10,6 +10,10 @@ std::string EventJsonLines::Quote(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string EventJsonLines::Number(double value) {
+    return nlohmann::json(value).dump();  // non-finite values come out as null
+}
+
 bool EventJsonLines::IsJsonObject(const std::string& text) {
     const auto parsed = nlohmann::json::parse(text, nullptr, false);
     return !parsed.is_discarded() && parsed.is_object();

@@ -27,6 +27,9 @@ public:
     static std::string Render(const std::vector<EventRecord>& records);
     /// A text as a JSON string (invalid UTF-8 is replaced, never an error).
     static std::string Quote(const std::string& text);
+    /// A number as JSON writes it (the shortest text that reads back the same), or "null" for
+    /// a value JSON has no number for (NaN, infinities).
+    static std::string Number(double value);
     /// True when `text` is one JSON object.
     static bool IsJsonObject(const std::string& text);
 };

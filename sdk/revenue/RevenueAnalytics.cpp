@@ -1,6 +1,5 @@
 #include "sdk/revenue/RevenueAnalytics.h"
 
-#include <charconv>
 #include <cmath>
 #include <set>
 
@@ -24,16 +23,6 @@ const char* KindName(ConsentKind kind) {
             return "analytics_storage";
     }
     return "unknown";
-}
-
-// A JSON number, or null for a value JSON has no number for.
-std::string NumberText(double value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 }  // namespace
@@ -107,7 +96,7 @@ void RevenueAnalytics::LogEvent(std::string_view name, const std::vector<Paramet
         if (const auto* text = std::get_if<std::string>(&p.value)) {
             json += EventJsonLines::Quote(*text);
         } else {
-            json += NumberText(std::get<double>(p.value));
+            json += EventJsonLines::Number(std::get<double>(p.value));
         }
     }
     Buffer(name, json + "}");

@@ -1,6 +1,7 @@
 #include "sdk/events/web/WebEventStore.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include <cstdlib>
 
