@@ -44,18 +44,7 @@ void HeadlessPlatform::Vibrate() {
 
 bool HeadlessPlatform::StartHead(const HttpHeadRequest& request, std::string& /*error*/) {
     sent_.push_back(request.Url());
-    const auto& clock = GetRuntime().Clock();
-    Pending p{request.Id(), clock.UnscaledTimeAsDouble(), request.TimeoutSeconds(), -1, {}};
-    auto it = scripts_.find(request.Url());
-    if (it == scripts_.end()) {
-        p.framesLeft = 1;
-        p.response =
-            HttpResponse{HttpResult::ConnectionError, 0, false, "Cannot resolve destination host"};
-    } else if (!it->second.hangs) {
-        p.framesLeft = it->second.delayFrames;
-        p.response = it->second.response;
-    }
-    pending_.push_back(std::move(p));
+    pending_.push_back(Scripted(scripts_, request.Id(), request.Url(), request.TimeoutSeconds()));
     return true;
 }
 

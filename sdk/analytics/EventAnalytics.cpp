@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "sdk/events/EventJsonLines.h"
+#include "sdk/events/JsonObjectText.h"
 
 namespace sdk::analytics {
 namespace {
@@ -117,16 +118,11 @@ void EventAnalytics::ReportUserProfile(const UserProfile& profile) {
     if (!Accepting()) {
         return;
     }
-    std::string parameters = "{";
+    events::JsonObjectText parameters("[Analytics]");
     for (const auto& [key, value] : profile.customStrings) {
-        if (parameters.size() > 1) {
-            parameters += ",";
-        }
-        parameters +=
-            events::EventJsonLines::Quote(key) + ":" + events::EventJsonLines::Quote(value);
+        parameters.AddText(key, value);
     }
-    parameters += "}";
-    Take(kUserProfileEvent, std::move(parameters));
+    Take(kUserProfileEvent, parameters.Text());
 }
 
 void EventAnalytics::ReportExternalAttribution(std::string_view source, std::string_view rawJson) {

@@ -4,34 +4,15 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <set>
 
 #include "engine/core/Log.h"
-#include "sdk/events/EventJsonLines.h"
 #include "sdk/events/EventTime.h"
+#include "sdk/events/JsonObjectText.h"
 
 namespace sdk::attribution {
 namespace {
 
-using events::EventJsonLines;
-
 constexpr std::size_t kKeyLength = 22;
-
-// `{"first":…` then each parameter in order, leaving out empty and repeated keys.
-void AppendParameters(std::string& json, std::set<std::string>& seen,
-                      const TextParameters& params) {
-    for (const auto& [key, value] : params) {
-        if (key.empty() || !seen.insert(key).second) {
-            engine::Log::Warning("[Attribution] parameter \"" + key +
-                                 "\" left out: keys must be present and unique");
-            continue;
-        }
-        if (json.size() > 1) {
-            json += ",";
-        }
-        json += EventJsonLines::Quote(key) + ":" + EventJsonLines::Quote(value);
-    }
-}
 
 }  // namespace
 
@@ -163,15 +144,15 @@ void AttributionSdk::LogAdRevenue(const AdRevenueData& revenue, const TextParame
         engine::Log::Warning("[Attribution] ad revenue that is not a number is not reported");
         return;
     }
-    std::string json =
-        "{\"monetization_network\":" + EventJsonLines::Quote(revenue.monetizationNetwork) +
-        ",\"mediation_network\":" + EventJsonLines::Quote(revenue.mediationNetwork) +
-        ",\"currency\":" + EventJsonLines::Quote(revenue.currency) +
-        ",\"revenue\":" + EventJsonLines::Number(revenue.revenue);
-    std::set<std::string> seen = {"monetization_network", "mediation_network", "currency",
-                                  "revenue"};
-    AppendParameters(json, seen, extra);
-    Buffer(kAdRevenueEvent, json + "}");
+    events::JsonObjectText json("[Attribution]");
+    json.AddText("monetization_network", revenue.monetizationNetwork);
+    json.AddText("mediation_network", revenue.mediationNetwork);
+    json.AddText("currency", revenue.currency);
+    json.AddNumber("revenue", revenue.revenue);
+    for (const auto& [key, value] : extra) {
+        json.AddText(key, value);
+    }
+    Buffer(kAdRevenueEvent, json.Text());
 }
 
 void AttributionSdk::SendEvent(std::string_view name, const TextParameters& parameters) {
@@ -182,10 +163,11 @@ void AttributionSdk::SendEvent(std::string_view name, const TextParameters& para
         engine::Log::Warning("[Attribution] an event without a name is not sent");
         return;
     }
-    std::string json = "{";
-    std::set<std::string> seen;
-    AppendParameters(json, seen, parameters);
-    Buffer(name, json + "}");
+    events::JsonObjectText json("[Attribution]");
+    for (const auto& [key, value] : parameters) {
+        json.AddText(key, value);
+    }
+    Buffer(name, json.Text());
 }
 
 }  // namespace sdk::attribution

@@ -1,24 +1,9 @@
 #include "sdk/events/EventsSettings.h"
 
+#include "sdk/events/SettingsReading.h"
+
 namespace sdk::events {
 namespace {
-
-int IntIn(const engine::JsonReader& json, std::string_view key, int fallback, int low, int high) {
-    const int value = json.Int(key, fallback);
-    if (value < low || value > high) {
-        json[key].Fail("must be from " + std::to_string(low) + " to " + std::to_string(high));
-    }
-    return value;
-}
-
-double SecondsIn(const engine::JsonReader& json, std::string_view key, double fallback,
-                 double low) {
-    const double value = json.Double(key, fallback);
-    if (!(value >= low) || value > 86400.0) {
-        json[key].Fail("must be seconds from " + std::to_string(low) + " to 86400");
-    }
-    return value;
-}
 
 CollectorSettings CollectorFromJson(const engine::JsonReader& json) {
     CollectorSettings c;
@@ -27,13 +12,13 @@ CollectorSettings CollectorFromJson(const engine::JsonReader& json) {
         !c.address.starts_with("https://")) {
         json["address"].Fail("must be an http or https address, or empty");
     }
-    c.batchEvents = IntIn(json, "batchEvents", c.batchEvents, 1, 10000);
-    c.intervalSeconds = SecondsIn(json, "intervalSeconds", c.intervalSeconds, 0.0);
-    c.timeoutSeconds = SecondsIn(json, "timeoutSeconds", c.timeoutSeconds, 0.1);
-    c.retryFirstSeconds = SecondsIn(json, "retryFirstSeconds", c.retryFirstSeconds, 0.0);
+    c.batchEvents = ReadCount(json, "batchEvents", c.batchEvents, 1, 10000);
+    c.intervalSeconds = ReadSeconds(json, "intervalSeconds", c.intervalSeconds, 0.0, 86400.0);
+    c.timeoutSeconds = ReadSeconds(json, "timeoutSeconds", c.timeoutSeconds, 0.1, 86400.0);
+    c.retryFirstSeconds = ReadSeconds(json, "retryFirstSeconds", c.retryFirstSeconds, 0.0, 86400.0);
     c.retryMostSeconds =
-        SecondsIn(json, "retryMostSeconds", c.retryMostSeconds, c.retryFirstSeconds);
-    c.queueLimit = IntIn(json, "queueLimit", c.queueLimit, 1, 1000000);
+        ReadSeconds(json, "retryMostSeconds", c.retryMostSeconds, c.retryFirstSeconds, 86400.0);
+    c.queueLimit = ReadCount(json, "queueLimit", c.queueLimit, 1, 1000000);
     return c;
 }
 
@@ -58,10 +43,11 @@ EventsSettings EventsSettings::FromJson(const engine::JsonReader& json) {
         if (s.webStorageKey.empty()) {
             (*web)["storageKey"].Fail("must not be empty");
         }
-        s.webMaxEvents = IntIn(*web, "maxEvents", s.webMaxEvents, 1, 1000000);
-        s.webMaxBytes = IntIn(*web, "maxBytes", static_cast<int>(s.webMaxBytes), 1000, 100000000);
+        s.webMaxEvents = ReadCount(*web, "maxEvents", s.webMaxEvents, 1, 1000000);
+        s.webMaxBytes =
+            ReadCount(*web, "maxBytes", static_cast<int>(s.webMaxBytes), 1000, 100000000);
     }
-    s.unwrittenLimit = IntIn(json, "unwrittenLimit", s.unwrittenLimit, 0, 1000000);
+    s.unwrittenLimit = ReadCount(json, "unwrittenLimit", s.unwrittenLimit, 0, 1000000);
     if (auto collector = json.Find("collector")) {
         s.collector = CollectorFromJson(*collector);
     }

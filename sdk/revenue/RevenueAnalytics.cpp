@@ -1,15 +1,12 @@
 #include "sdk/revenue/RevenueAnalytics.h"
 
 #include <cmath>
-#include <set>
 
 #include "engine/core/Log.h"
-#include "sdk/events/EventJsonLines.h"
+#include "sdk/events/JsonObjectText.h"
 
 namespace sdk::revenue {
 namespace {
-
-using events::EventJsonLines;
 
 const char* KindName(ConsentKind kind) {
     switch (kind) {
@@ -56,16 +53,12 @@ void RevenueAnalytics::SetConsent(
     if (!Available()) {
         return;
     }
-    std::string json = "{";
+    events::JsonObjectText json("[Revenue]");
     for (const auto& [kind, status] : consent) {
         consent_[kind] = status;
-        if (json.size() > 1) {
-            json += ",";
-        }
-        json += std::string("\"") + KindName(kind) + "\":\"" +
-                (status == ConsentStatus::Granted ? "granted" : "denied") + "\"";
+        json.AddText(KindName(kind), status == ConsentStatus::Granted ? "granted" : "denied");
     }
-    Buffer(kConsentEvent, json + "}");
+    Buffer(kConsentEvent, json.Text());
 }
 
 std::optional<ConsentStatus> RevenueAnalytics::Consent(ConsentKind kind) const {
@@ -81,25 +74,15 @@ void RevenueAnalytics::LogEvent(std::string_view name, const std::vector<Paramet
         engine::Log::Warning("[Revenue] an event without a name is not logged");
         return;
     }
-    std::string json = "{";
-    std::set<std::string> seen;
+    events::JsonObjectText json("[Revenue]");
     for (const Parameter& p : parameters) {
-        if (p.name.empty() || !seen.insert(p.name).second) {
-            engine::Log::Warning("[Revenue] parameter \"" + p.name +
-                                 "\" left out: names must be present and unique");
-            continue;
-        }
-        if (json.size() > 1) {
-            json += ",";
-        }
-        json += EventJsonLines::Quote(p.name) + ":";
         if (const auto* text = std::get_if<std::string>(&p.value)) {
-            json += EventJsonLines::Quote(*text);
+            json.AddText(p.name, *text);
         } else {
-            json += EventJsonLines::Number(std::get<double>(p.value));
+            json.AddNumber(p.name, std::get<double>(p.value));
         }
     }
-    Buffer(name, json + "}");
+    Buffer(name, json.Text());
 }
 
 }  // namespace sdk::revenue

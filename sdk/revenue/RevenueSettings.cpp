@@ -1,5 +1,7 @@
 #include "sdk/revenue/RevenueSettings.h"
 
+#include "sdk/events/SettingsReading.h"
+
 namespace sdk::revenue {
 
 RevenueSettings RevenueSettings::FromJson(const engine::JsonReader& json) {
@@ -12,10 +14,8 @@ RevenueSettings RevenueSettings::FromJson(const engine::JsonReader& json) {
         }
         s.dependencyStatus = *status;
     }
-    s.dependencyCheckSeconds = json.Double("dependencyCheckSeconds", s.dependencyCheckSeconds);
-    if (!(s.dependencyCheckSeconds >= 0.0 && s.dependencyCheckSeconds <= 600.0)) {
-        json["dependencyCheckSeconds"].Fail("must be seconds from 0 to 600");
-    }
+    s.dependencyCheckSeconds =
+        events::ReadSeconds(json, "dependencyCheckSeconds", s.dependencyCheckSeconds, 0.0, 600.0);
     return s;
 }
 

@@ -1,14 +1,13 @@
 #include "sdk/social/SocialSettings.h"
 
+#include "sdk/events/SettingsReading.h"
+
 namespace sdk::social {
 
 SocialSettings SocialSettings::FromJson(const engine::JsonReader& json) {
     SocialSettings s;
     s.appId = json.String("appId", s.appId);
-    s.initSeconds = json.Double("initSeconds", s.initSeconds);
-    if (!(s.initSeconds >= 0.0 && s.initSeconds <= 600.0)) {
-        json["initSeconds"].Fail("must be seconds from 0 to 600");
-    }
+    s.initSeconds = events::ReadSeconds(json, "initSeconds", s.initSeconds, 0.0, 600.0);
     return s;
 }
 

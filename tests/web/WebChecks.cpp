@@ -144,17 +144,7 @@ public:
             // arg: "TIMEOUT URL"
             const auto space = arg.find(' ');
             const float timeout = std::stof(arg.substr(0, space));
-            auto request = platform_->SendHeadRequest(arg.substr(space + 1), timeout);
-            Start(name, 600, [request](std::string& t) {
-                if (!request->IsDone()) {
-                    return false;
-                }
-                const HttpResponse& r = request->Response();
-                t = std::to_string(static_cast<int>(r.result)) + " " +
-                    std::to_string(r.statusCode) + " " + (r.timedOut ? "timeout" : "-") + " " +
-                    r.error;
-                return true;
-            });
+            AwaitAnswer(name, platform_->SendHeadRequest(arg.substr(space + 1), timeout));
         } else if (name == "head_abort") {
             auto called = std::make_shared<bool>(false);
             auto request = platform_->SendHeadRequest(
@@ -195,18 +185,9 @@ public:
             // arg: "TIMEOUT URL"
             const auto space = arg.find(' ');
             const float timeout = std::stof(arg.substr(0, space));
-            auto request = platform_->SendPostRequest(
-                arg.substr(space + 1), "{\"a\":1}\n{\"b\":2}\n", "application/x-ndjson", timeout);
-            Start(name, 600, [request](std::string& t) {
-                if (!request->IsDone()) {
-                    return false;
-                }
-                const HttpResponse& r = request->Response();
-                t = std::to_string(static_cast<int>(r.result)) + " " +
-                    std::to_string(r.statusCode) + " " + (r.timedOut ? "timeout" : "-") + " " +
-                    r.error;
-                return true;
-            });
+            AwaitAnswer(name,
+                        platform_->SendPostRequest(arg.substr(space + 1), "{\"a\":1}\n{\"b\":2}\n",
+                                                   "application/x-ndjson", timeout));
         } else if (name == "open_url") {
             text = platform_->OpenUrl(arg) ? "opened" : "refused";
             report(true);
@@ -246,6 +227,19 @@ public:
     }
 
 private:
+    // Reports "RESULT STATUS timeout|- ERROR" once the request is answered.
+    template <class Request>
+    void AwaitAnswer(const std::string& name, std::shared_ptr<Request> request) {
+        Start(name, 600, [request](std::string& t) {
+            if (!request->IsDone()) {
+                return false;
+            }
+            const HttpResponse& r = request->Response();
+            t = std::to_string(static_cast<int>(r.result)) + " " + std::to_string(r.statusCode) +
+                " " + (r.timedOut ? "timeout" : "-") + " " + r.error;
+            return true;
+        });
+    }
     void Start(const std::string& name, int frames, std::function<bool(std::string&)> step) {
         running_.push_back(Running{name, std::move(step), [] { return true; }, frames});
     }
