@@ -46,13 +46,12 @@ std::string Format(std::int64_t ms, char separator, bool zone) {
     const std::int64_t days = FloorDiv(ms, kMsPerDay);
     const std::int64_t inDay = ms - days * kMsPerDay;
     const Civil c = CivilFromDays(days);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04lld-%02u-%02u%c%02lld:%02lld:%02lld.%03lld%s",
-                  static_cast<long long>(c.year), c.month, c.day, separator,
-                  static_cast<long long>(inDay / 3'600'000),
-                  static_cast<long long>(inDay / 60'000 % 60),
-                  static_cast<long long>(inDay / 1000 % 60), static_cast<long long>(inDay % 1000),
-                  zone ? "Z" : "");
+    // inDay is from 0 to one day less a millisecond, so each field has its digits.
+    const auto day = static_cast<unsigned long>(inDay);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02u-%02u%c%02lu:%02lu:%02lu.%03lu%s",
+                  static_cast<long long>(c.year), c.month, c.day, separator, day / 3'600'000 % 24,
+                  day / 60'000 % 60, day / 1000 % 60, day % 1000, zone ? "Z" : "");
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "sdk/events/SdkService.h"
 
+#include "engine/core/Log.h"
+
 namespace sdk::events {
 
 SdkService::SdkService(engine::Runtime& runtime, EventLog& log, std::string source, Writing writing)
@@ -27,6 +29,14 @@ void SdkService::Later(double seconds, std::function<void()> call) {
 void SdkService::Buffer(std::string_view name, std::string parameters) {
     if (buffer_.empty()) {
         oldestAt_ = Now();
+    }
+    if (buffer_.size() >= kBufferLimit) {
+        buffer_.erase(buffer_.begin());
+        if (!warnedFull_) {
+            warnedFull_ = true;
+            engine::Log::Warning("[" + source_ + "] " + std::to_string(kBufferLimit) +
+                                 " events wait for the SDK to start; the oldest are dropped");
+        }
     }
     buffer_.push_back(log_.Make(source_, name, std::move(parameters)));
 }

@@ -6,6 +6,8 @@
 // buffer to the log (one append per frame with events). A service that buffers until asked (the
 // event-analytics SDK) writes only when it says so. Either way the buffer is written when the
 // log raises BuffersDue (pause, quit).
+// The buffer holds at most kBufferLimit events (a service that never starts would otherwise
+// grow it for ever); past that the oldest are dropped, with one warning.
 // Never: calls the game from inside one of its own operations, or throws.
 #pragma once
 
@@ -25,6 +27,8 @@ class SdkService : public engine::FrameSystem {
 public:
     SdkService(const SdkService&) = delete;
     SdkService& operator=(const SdkService&) = delete;
+
+    static constexpr std::size_t kBufferLimit = 10000;
 
     /// Events reported and not yet handed to the log.
     std::size_t BufferedCount() const { return buffer_.size(); }
@@ -64,6 +68,7 @@ private:
     PendingCalls calls_;
     std::vector<EventRecord> buffer_;
     double oldestAt_ = 0.0;
+    bool warnedFull_ = false;
     engine::Subscription buffersDue_;
 };
 

@@ -164,6 +164,21 @@ TEST_F(EventAnalyticsTest, AMalformedKeyFailsActivationAndDropsEventsWithOneWarn
     }
 }
 
+TEST_F(EventAnalyticsTest, AnSdkNeverActivatedKeepsABoundedBuffer) {
+    EventAnalytics& sdk = Make();
+    for (std::size_t i = 0; i < EventAnalytics::kBufferLimit + 5; ++i) {
+        sdk.ReportEvent("e" + std::to_string(i), "{}");
+    }
+    EXPECT_EQ(sdk.BufferedCount(), EventAnalytics::kBufferLimit);
+    EXPECT_EQ(catcher.others.size(), 1u);
+    sdk.Activate({.apiKey = kKey});
+    sdk.SendBufferedEvents();
+    s.Seconds(0.5);
+    const auto stored = s.Stored("analytics");
+    ASSERT_EQ(stored.size(), EventAnalytics::kBufferLimit);
+    EXPECT_EQ(std::get<0>(stored.front()), "e5") << "the oldest made room";
+}
+
 TEST_F(EventAnalyticsTest, ProfileAndExternalAttributionAreEventsOfTheirOwn) {
     EventAnalytics& sdk = Activated();
     sdk.ReportUserProfile({{{"ab_test_group", "B"}, {"quote", "a\"b"}}});
