@@ -1,6 +1,6 @@
 // What writing events costs the frame it happens in: one append to the desktop file (a flush
-// of one event, and of a full analytics buffer), and one write of the web log at its bound
-// (the whole text is rebuilt for local storage on every append).
+// of one event, and of a full analytics buffer), and one append to the web log at its shipped
+// bound (the whole text is rebuilt for local storage on every append).
 //
 //   cmake --preset release && cmake --build --preset release --target sdk_bench
 //   build/release/bench/sdk_bench --benchmark_filter=EventStore
@@ -51,7 +51,7 @@ void EventStoreSqliteAppend(benchmark::State& state) {
 BENCHMARK(EventStoreSqliteAppend)->Arg(1)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void EventStoreWebLogWriteAtItsBound(benchmark::State& state) {
-    sdk::events::WebEventLog log(5000, 1'000'000);
+    sdk::events::WebEventLog log(5000, 500'000);  // the shipped bound
     auto fill = Batch(5000);
     log.Append(fill);
     for (auto _ : state) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sdk/events/EventRecord.h"
+#include "sdk/events/EventStore.h"
 
 namespace sdk::events {
 
@@ -25,6 +26,8 @@ public:
     static std::string Line(const EventRecord& record);
     /// Every record's line, each ending with "\n".
     static std::string Render(const std::vector<EventRecord>& records);
+    /// Everything `store` holds, in this form: the file the web build offers for download.
+    static std::string Export(const EventStore& store) { return Render(store.Query()); }
     /// A text as a JSON string (invalid UTF-8 is replaced, never an error).
     static std::string Quote(const std::string& text);
     /// A number as JSON writes it (the shortest text that reads back the same), or "null" for

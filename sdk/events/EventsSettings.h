@@ -1,7 +1,7 @@
 // EventsSettings — the event store's and the collector's settings (assets/sdk/events.json).
 //
 //   {"desktop": {"file": "events.sqlite", "maxBytes": 268435456},
-//    "web": {"storageKey": "rushline.events", "maxEvents": 5000, "maxBytes": 1000000},
+//    "web": {"storageKey": "rushline.events", "maxEvents": 5000, "maxBytes": 500000},
 //    "unwrittenLimit": 1000,
 //    "collector": {"address": "", "batchEvents": 50, "intervalSeconds": 10, "timeoutSeconds": 10,
 //                  "retryFirstSeconds": 2, "retryMostSeconds": 300, "queueLimit": 2000}}
@@ -22,7 +22,7 @@ struct EventsSettings {
     std::int64_t desktopMaxBytes = 256LL << 20;  ///< the file stops growing here (0: no limit)
     std::string webStorageKey = "rushline.events";
     int webMaxEvents = 5000;             ///< the web log keeps the newest this many events
-    std::int64_t webMaxBytes = 1000000;  ///< and at most about this many characters of text
+    std::int64_t webMaxBytes = 500000;  ///< and at most about this many characters of text
     int unwrittenLimit = 1000;           ///< events kept in memory while the store refuses them
     CollectorSettings collector;
 

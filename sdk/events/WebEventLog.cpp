@@ -73,15 +73,15 @@ bool WebEventLog::Read(const std::string& text, std::string& error) {
     }
     WebEventLog read(maxEvents_, maxBytes_);
     for (const json& e : *events) {
-        Stored stored;
-        if (!ReadEvent(e, stored.record)) {
+        EventRecord record;
+        if (!ReadEvent(e, record)) {
             error = "event " + std::to_string(read.events_.size()) + " is not an event";
             return false;
         }
-        stored.bytes = EventJson(stored.record).size() + 1;
-        read.bytes_ += stored.bytes;
-        read.nextId_ = std::max(read.nextId_, stored.record.id + 1);
-        read.events_.push_back(std::move(stored));
+        std::string text = EventJson(record);
+        read.bytes_ += text.size() + 1;
+        read.nextId_ = std::max(read.nextId_, record.id + 1);
+        read.events_.push_back(std::make_shared<const Stored>(Stored{record, std::move(text)}));
     }
     for (const auto& [key, value] : markers->items()) {
         if (!value.is_string()) {
@@ -106,7 +106,7 @@ std::string WebEventLog::Write() const {
         if (i > 0) {
             text += ',';
         }
-        text += EventJson(events_[i].record);
+        text += events_[i]->json;
     }
     text += "]}";
     return text;
@@ -115,14 +115,14 @@ std::string WebEventLog::Write() const {
 void WebEventLog::Append(std::vector<EventRecord>& records) {
     for (EventRecord& record : records) {
         record.id = nextId_++;
-        const std::size_t bytes = EventJson(record).size() + 1;
-        events_.push_back({record, bytes});
-        bytes_ += bytes;
+        std::string text = EventJson(record);
+        bytes_ += text.size() + 1;
+        events_.push_back(std::make_shared<const Stored>(Stored{record, std::move(text)}));
     }
     std::size_t excess = 0;
     std::size_t bytes = bytes_;
     while (events_.size() - excess > maxEvents_ || (bytes > maxBytes_ && excess < events_.size())) {
-        bytes -= events_[excess].bytes;
+        bytes -= events_[excess]->json.size() + 1;
         ++excess;
     }
     DropOldest(excess);
@@ -131,7 +131,7 @@ void WebEventLog::Append(std::vector<EventRecord>& records) {
 void WebEventLog::DropOldest(std::size_t count) {
     count = std::min(count, events_.size());
     for (std::size_t i = 0; i < count; ++i) {
-        bytes_ -= events_.front().bytes;
+        bytes_ -= events_.front()->json.size() + 1;
         events_.pop_front();
     }
     dropped_ += static_cast<std::int64_t>(count);
@@ -139,9 +139,9 @@ void WebEventLog::DropOldest(std::size_t count) {
 
 std::vector<EventRecord> WebEventLog::Query(const EventFilter& filter) const {
     std::vector<EventRecord> found;
-    for (const Stored& s : events_) {
-        if (filter.Matches(s.record)) {
-            found.push_back(s.record);
+    for (const auto& stored : events_) {
+        if (filter.Matches(stored->record)) {
+            found.push_back(stored->record);
         }
     }
     return found;

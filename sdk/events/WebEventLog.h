@@ -7,13 +7,16 @@
 //
 // The parameters are kept as the text that was sent. `Append` keeps the newest `maxEvents`
 // events within about `maxBytes` characters of text, dropping whole events from the oldest end
-// and adding them to `dropped`. No browser code: the native tests check it, and WebEventStore
+// and adding them to `dropped`. Each event's text is made once and shared between copies of
+// the log, so copying the log (WebEventStore appends to a copy) and writing it stay cheap. No
+// browser code: the native tests check it, and WebEventStore
 // puts it in local storage.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,13 +50,13 @@ public:
 private:
     struct Stored {
         EventRecord record;
-        std::size_t bytes;  // its share of the text
+        std::string json;  // its text in the stored value
     };
     static std::string EventJson(const EventRecord& record);
 
     std::size_t maxEvents_;
     std::size_t maxBytes_;
-    std::deque<Stored> events_;
+    std::deque<std::shared_ptr<const Stored>> events_;
     std::size_t bytes_ = 0;
     std::int64_t nextId_ = 1;
     std::int64_t dropped_ = 0;

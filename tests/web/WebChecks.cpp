@@ -179,7 +179,7 @@ public:
                              store.Query().empty());
         } else if (name == "events_read") {
             sdk::events::WebEventStore store(arg, 3, 1'000'000);
-            text = sdk::events::EventJsonLines::Render(store.Query());
+            text = sdk::events::EventJsonLines::Export(store);
             report(store.DroppedCount() == 2 && store.Marker("run") == "1");
         } else if (name == "post") {
             // arg: "TIMEOUT URL"
