@@ -21,9 +21,9 @@ struct EventsSettings {
     std::string desktopFile = "events.sqlite";   ///< file name inside the data directory
     std::int64_t desktopMaxBytes = 256LL << 20;  ///< the file stops growing here (0: no limit)
     std::string webStorageKey = "rushline.events";
-    int webMaxEvents = 5000;             ///< the web log keeps the newest this many events
+    int webMaxEvents = 5000;            ///< the web log keeps the newest this many events
     std::int64_t webMaxBytes = 500000;  ///< and at most about this many characters of text
-    int unwrittenLimit = 1000;           ///< events kept in memory while the store refuses them
+    int unwrittenLimit = 1000;          ///< events kept in memory while the store refuses them
     CollectorSettings collector;
 
     /// Reads the settings; a wrong type or a value out of range throws AssetError naming it.
