@@ -70,12 +70,14 @@ void EventLog::Write(std::vector<EventRecord> batch, bool collect) {
     if (batch.empty() && unwritten_.empty()) {
         return;
     }
-    if (collect) {
-        collector_.Enqueue(batch);
-    }
+    const auto fresh = static_cast<std::ptrdiff_t>(batch.size());
     unwritten_.insert(unwritten_.end(), std::make_move_iterator(batch.begin()),
                       std::make_move_iterator(batch.end()));
     const AppendOutcome outcome = store_->Append(unwritten_);
+    if (collect && fresh > 0) {
+        // The new events, with their store ids when they were written.
+        collector_.Enqueue(std::vector<EventRecord>(unwritten_.end() - fresh, unwritten_.end()));
+    }
     if (outcome.Written()) {
         unwritten_.clear();
         return;

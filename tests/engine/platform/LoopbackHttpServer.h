@@ -87,17 +87,7 @@ private:
     }
     void Serve(int client) {
         std::string request;
-        char buffer[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            pollfd p{client, POLLIN, 0};
-            if (poll(&p, 1, 1000) <= 0) {
-                break;
-            }
-            const ssize_t n = read(client, buffer, sizeof buffer);
-            if (n <= 0) {
-                break;
-            }
-            request.append(buffer, static_cast<std::size_t>(n));
+        while (request.find("\r\n\r\n") == std::string::npos && ReadMore(client, request)) {
         }
         const std::string line = request.substr(0, request.find("\r\n"));
         const std::string body = ReadBody(client, request);
@@ -136,19 +126,23 @@ private:
         }
         const std::size_t length = std::stoul(request.substr(field + 16));
         std::string body = request.substr(headerEnd + 4);
-        char buffer[4096];
-        while (body.size() < length) {
-            pollfd p{client, POLLIN, 0};
-            if (poll(&p, 1, 1000) <= 0) {
-                break;
-            }
-            const ssize_t n = read(client, buffer, sizeof buffer);
-            if (n <= 0) {
-                break;
-            }
-            body.append(buffer, static_cast<std::size_t>(n));
+        while (body.size() < length && ReadMore(client, body)) {
         }
         return body;
+    }
+    // Appends what the client sends within a second; false when it sent nothing more.
+    static bool ReadMore(int client, std::string& into) {
+        pollfd p{client, POLLIN, 0};
+        if (poll(&p, 1, 1000) <= 0) {
+            return false;
+        }
+        char buffer[4096];
+        const ssize_t n = read(client, buffer, sizeof buffer);
+        if (n <= 0) {
+            return false;
+        }
+        into.append(buffer, static_cast<std::size_t>(n));
+        return true;
     }
 
     int listener_ = -1;

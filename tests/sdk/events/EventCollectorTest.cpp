@@ -214,6 +214,7 @@ TEST(EventCollectorLoopbackTest, BatchesReachARealServerAndADownOneIsRetried) {
     EXPECT_NE(body.find("\"parameters\":{\"level_number\":\"0\", \"x\":1}}\n"), std::string::npos)
         << body;
     EXPECT_NE(body.find("\"source\":\"revenue\""), std::string::npos);
+    EXPECT_TRUE(body.starts_with("{\"id\":1,")) << "stored events go out with their store id";
     EXPECT_GE(unreachable->Collector().FailuresInARow(), 3);
     EXPECT_EQ(unreachable->Collector().QueuedCount(), 2u) << "kept for the next try";
     EXPECT_EQ(unreachable->Store().Query().size(), 2u) << "the local store has them anyway";
