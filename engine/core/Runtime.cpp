@@ -660,6 +660,9 @@ void Runtime::ForEachListener(const std::function<void(Component&)>& call) {
 
 void Runtime::SendApplicationPause(bool paused) {
     ForEachListener([&](Component& c) { c.OnApplicationPause(paused); });
+    for (FrameSystem* system : std::vector<FrameSystem*>(systems_)) {
+        system->OnApplicationPause(paused);
+    }
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
@@ -668,6 +671,9 @@ void Runtime::SendApplicationFocus(bool focused) {
 
 void Runtime::SendApplicationQuit() {
     ForEachListener([&](Component& c) { c.OnApplicationQuit(); });
+    for (FrameSystem* system : std::vector<FrameSystem*>(systems_)) {
+        system->OnApplicationQuit();
+    }
     quitRequested_ = true;
 }
 

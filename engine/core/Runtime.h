@@ -45,6 +45,10 @@ public:
     virtual void OnPhase(FramePhase /*phase*/) {}
     /// Called just before the objects of the active scene are destroyed for a scene load.
     virtual void OnSceneUnloading() {}
+    /// The application's pause and quit events, after every component has had them, so a
+    /// service sees what the game did in its own handlers (a last event, a save).
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
 };
 
 /// State of a background scene load.

@@ -56,18 +56,7 @@ void HeadlessPlatform::Vibrate() {
 
 bool HeadlessPlatform::StartHead(const HttpHeadRequest& request, std::string& /*error*/) {
     sent_.push_back(request.Url());
-    const auto& clock = GetRuntime().Clock();
-    Pending p{request.Id(), clock.UnscaledTimeAsDouble(), request.TimeoutSeconds(), -1, {}};
-    auto it = scripts_.find(request.Url());
-    if (it == scripts_.end()) {
-        p.framesLeft = 1;
-        p.response =
-            HttpResponse{HttpResult::ConnectionError, 0, false, "Cannot resolve destination host"};
-    } else if (!it->second.hangs) {
-        p.framesLeft = it->second.delayFrames;
-        p.response = it->second.response;
-    }
-    pending_.push_back(std::move(p));
+    pending_.push_back(Scripted(scripts_, request.Id(), request.Url(), request.TimeoutSeconds()));
     return true;
 }
 
@@ -78,16 +67,58 @@ void HeadlessPlatform::StopHead(const HttpHeadRequest& request) {
 void HeadlessPlatform::Poll() {
     const auto& clock = GetRuntime().Clock();
     std::erase_if(pending_, [&](Pending& p) {
+        auto finish = [&](HttpResponse response) {
+            p.post ? FinishPost(p.id, std::move(response)) : Finish(p.id, std::move(response));
+        };
         if (p.framesLeft > 0 && --p.framesLeft == 0) {
-            Finish(p.id, std::move(p.response));
+            finish(std::move(p.response));
             return true;
         }
         if (p.timeout > 0.0f && clock.UnscaledTimeAsDouble() - p.sentAt >= p.timeout) {
-            Finish(p.id, HttpResponse{HttpResult::ConnectionError, 0, true, "Request timeout"});
+            finish(HttpResponse{HttpResult::ConnectionError, 0, true, "Request timeout"});
             return true;
         }
         return false;
     });
+}
+
+// [SECTION] POST requests ----------------------------------------------------------------------
+
+void HeadlessPlatform::SetPostResponse(const std::string& url, HttpResponse response,
+                                       int delayFrames) {
+    postScripts_[url] = Script{std::move(response), std::max(delayFrames, 1), false};
+}
+
+void HeadlessPlatform::SetPostHangs(const std::string& url) {
+    postScripts_[url] = Script{{}, 1, true};
+}
+
+HeadlessPlatform::Pending HeadlessPlatform::Scripted(const std::map<std::string, Script>& scripts,
+                                                     std::uint64_t id, const std::string& url,
+                                                     float timeout) const {
+    Pending p{id, GetRuntime().Clock().UnscaledTimeAsDouble(), timeout, -1, {}};
+    auto it = scripts.find(url);
+    if (it == scripts.end()) {
+        p.framesLeft = 1;
+        p.response =
+            HttpResponse{HttpResult::ConnectionError, 0, false, "Cannot resolve destination host"};
+    } else if (!it->second.hangs) {
+        p.framesLeft = it->second.delayFrames;
+        p.response = it->second.response;
+    }
+    return p;
+}
+
+bool HeadlessPlatform::StartPost(const HttpPostRequest& request, std::string& /*error*/) {
+    sentPosts_.push_back({request.Url(), request.Body(), request.ContentType()});
+    Pending p = Scripted(postScripts_, request.Id(), request.Url(), request.TimeoutSeconds());
+    p.post = true;
+    pending_.push_back(std::move(p));
+    return true;
+}
+
+void HeadlessPlatform::StopPost(const HttpPostRequest& request) {
+    std::erase_if(pending_, [&](const Pending& p) { return p.post && p.id == request.Id(); });
 }
 
 }  // namespace engine

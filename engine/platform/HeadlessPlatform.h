@@ -5,8 +5,9 @@
 // answers per address (after a number of frames) or make an address hang, in which case the
 // request times out after its time-out in unscaled time, so a test drives it with frame counts.
 // Like a phone it opens every scheme ExternalUrl allows, the store's "market" too, until a test
-// says otherwise. Opened addresses (and names of the game's own pages, as given) and vibrations
-// are recorded.
+// says otherwise. POST requests are scripted the same way, apart from HEAD ones, and their bodies
+// recorded. Opened addresses (and names of the game's own pages, as given) and vibrations are
+// recorded.
 #pragma once
 
 #include <map>
@@ -29,6 +30,10 @@ public:
     void SetHeadResponse(const std::string& url, HttpResponse response, int delayFrames = 1);
     /// Requests to `url` never get an answer: they end by their time-out.
     void SetHeadHangs(const std::string& url);
+    /// POST requests to `url` get `response` after `delayFrames` frames (at least 1).
+    void SetPostResponse(const std::string& url, HttpResponse response, int delayFrames = 1);
+    /// POST requests to `url` never get an answer: they end by their time-out.
+    void SetPostHangs(const std::string& url);
     void SetSupportsVibration(bool supported) { supportsVibration_ = supported; }
     void SetSurface(SurfaceMetrics surface) { surface_ = surface; }
     /// Whether OpenUrl reports success for addresses ExternalUrl accepts (default true).
@@ -41,6 +46,13 @@ public:
     int VibrationCount() const { return vibrations_; }
     /// Every address a HEAD request was sent to, in order.
     const std::vector<std::string>& HeadRequestsSent() const { return sent_; }
+    struct SentPost {
+        std::string url;
+        std::string body;
+        std::string contentType;
+    };
+    /// Every POST request sent, in order.
+    const std::vector<SentPost>& PostRequestsSent() const { return sentPosts_; }
 
     // ---- Platform -----------------------------------------------------------------------
     bool OpenUrl(const std::string& url) override;
@@ -54,6 +66,8 @@ protected:
     bool StartHead(const HttpHeadRequest& request, std::string& error) override;
     void StopHead(const HttpHeadRequest& request) override;
     void Poll() override;
+    bool StartPost(const HttpPostRequest& request, std::string& error) override;
+    void StopPost(const HttpPostRequest& request) override;
 
 private:
     struct Script {
@@ -67,10 +81,15 @@ private:
         float timeout;
         int framesLeft;  // Input phases until the answer; -1: never
         HttpResponse response;
+        bool post = false;
     };
+    Pending Scripted(const std::map<std::string, Script>& scripts, std::uint64_t id,
+                     const std::string& url, float timeout) const;
 
     NetworkReachability reachability_ = NetworkReachability::NotReachable;
     std::map<std::string, Script> scripts_;
+    std::map<std::string, Script> postScripts_;
+    std::vector<SentPost> sentPosts_;
     std::vector<Pending> pending_;
     std::vector<std::string> opened_;
     std::vector<std::string> sent_;

@@ -26,6 +26,11 @@ Platform::~Platform() {
         request->response_ = HttpResponse{HttpResult::ConnectionError, 0, false, "Request aborted"};
         request->callback_ = nullptr;
     }
+    for (auto& request : postsInFlight_) {
+        request->platform_ = nullptr;
+        request->response_ = HttpResponse{HttpResult::ConnectionError, 0, false, "Request aborted"};
+        request->callback_ = nullptr;
+    }
 }
 
 std::shared_ptr<HttpHeadRequest> Platform::SendHeadRequest(std::string url, float timeoutSeconds,
@@ -65,6 +70,7 @@ void Platform::OnPhase(FramePhase phase) {
     }
     Poll();
     Deliver();
+    DeliverPosts();
     WriteScreen();
 }
 
@@ -95,6 +101,85 @@ void Platform::Deliver() {
     }
     delivering_ = false;
 }
+
+// [SECTION] POST requests ----------------------------------------------------------------------
+
+void HttpPostRequest::Abort() {
+    if (IsDone()) {
+        return;
+    }
+    if (platform_ != nullptr) {
+        platform_->AbortPost(*this);
+    }
+    response_ = HttpResponse{HttpResult::ConnectionError, 0, false, "Request aborted"};
+    callback_ = nullptr;
+}
+
+std::shared_ptr<HttpPostRequest> Platform::SendPostRequest(std::string url, std::string body,
+                                                           std::string contentType,
+                                                           float timeoutSeconds,
+                                                           HttpPostRequest::Callback callback) {
+    const std::uint64_t id = nextRequestId_++;
+    auto request = std::make_shared<HttpPostRequest>(
+        id, std::move(url), std::move(body), std::move(contentType), std::max(timeoutSeconds, 0.0f),
+        std::move(callback));
+    request->platform_ = this;
+    postsInFlight_.push_back(request);
+    const std::string& address = request->Url();
+    std::string error;
+    if (!address.starts_with("http://") && !address.starts_with("https://")) {
+        FinishPost(id, HttpResponse{HttpResult::ConnectionError, 0, false,
+                                    "Unsupported address (http or https only)"});
+    } else if (!StartPost(*request, error)) {
+        FinishPost(id, HttpResponse{HttpResult::ConnectionError, 0, false,
+                                    error.empty() ? "Cannot send" : error});
+    }
+    return request;
+}
+
+bool Platform::StartPost(const HttpPostRequest& /*request*/, std::string& error) {
+    error = "This platform sends no POST requests";
+    return false;
+}
+
+void Platform::FinishPost(std::uint64_t requestId, HttpResponse response) {
+    postsFinished_.emplace_back(requestId, std::move(response));
+}
+
+void Platform::AbortPost(HttpPostRequest& request) {
+    StopPost(request);
+    request.platform_ = nullptr;
+    std::erase_if(postsFinished_, [&](const auto& f) { return f.first == request.Id(); });
+    std::erase_if(postsInFlight_, [&](const auto& r) { return r.get() == &request; });
+}
+
+void Platform::DeliverPosts() {
+    if (deliveringPosts_) {
+        return;
+    }
+    deliveringPosts_ = true;
+    // As for HEAD requests: answers recorded while callbacks run wait for the next frame.
+    auto batch = std::move(postsFinished_);
+    postsFinished_.clear();
+    for (auto& [id, response] : batch) {
+        auto it = std::find_if(postsInFlight_.begin(), postsInFlight_.end(),
+                               [id = id](const auto& r) { return r->Id() == id; });
+        if (it == postsInFlight_.end()) {
+            continue;  // aborted meanwhile
+        }
+        std::shared_ptr<HttpPostRequest> request = *it;
+        postsInFlight_.erase(it);
+        request->platform_ = nullptr;
+        request->response_ = std::move(response);
+        if (auto callback = std::move(request->callback_)) {
+            request->callback_ = nullptr;
+            callback(*request);
+        }
+    }
+    deliveringPosts_ = false;
+}
+
+// [SECTION] screen -----------------------------------------------------------------------------
 
 void Platform::WriteScreen() {
     Screen* screen = runtime_.GetService<Screen>();

@@ -1,6 +1,6 @@
 // Platform — the services of the device the game runs on: opening an external address, the
 // application's identifier and version, internet reachability, an HTTP HEAD request with a
-// time-out, the screen's size and safe area, and vibration.
+// time-out, an HTTP POST of a text body, the screen's size and safe area, and vibration.
 //
 // One implementation per target, chosen by the app: DesktopPlatform (libcurl, xdg-open, a
 // simulated notch), WebPlatform (fetch, window.open, CSS safe-area insets, navigator.vibrate)
@@ -8,8 +8,8 @@
 // `runtime.SetService<Platform>(std::make_unique<DesktopPlatform>(...))`, so that game code
 // finds it with `Platform::Of(runtime)` (or `GetService<Platform>()`) whichever target it is.
 //
-// Frame phase: Input. Each frame the platform collects finished HEAD requests and calls their
-// callbacks, then writes the surface size and safe area into the runtime's Screen service.
+// Frame phase: Input. Each frame the platform collects finished HEAD and POST requests and calls
+// their callbacks, then writes the surface size and safe area into the runtime's Screen service.
 // Everything the game sees happens on the frame loop; a platform may use a worker thread or
 // the browser's event loop underneath but never calls game code from there.
 //
@@ -26,6 +26,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/HttpHeadRequest.h"
+#include "engine/platform/HttpPostRequest.h"
 
 namespace engine {
 
@@ -86,6 +87,15 @@ public:
     /// Requests sent and not yet done.
     std::size_t PendingRequestCount() const { return inFlight_.size(); }
 
+    /// Sends `body` to an http or https address as an HTTP POST with the given Content-Type.
+    /// The answer arrives as for a HEAD request (Input phase of a later frame, callback once);
+    /// a platform that cannot send POSTs fails it as a connection error, also in a later frame.
+    std::shared_ptr<HttpPostRequest> SendPostRequest(std::string url, std::string body,
+                                                     std::string contentType, float timeoutSeconds,
+                                                     HttpPostRequest::Callback callback = {});
+    /// POST requests sent and not yet done.
+    std::size_t PendingPostCount() const { return postsInFlight_.size(); }
+
     /// True where the device can vibrate.
     virtual bool SupportsVibration() const = 0;
     /// The platform's default short vibration; nothing where it has none.
@@ -107,12 +117,23 @@ protected:
     /// Records the answer of a running request; it is delivered in this frame's Input phase.
     void Finish(std::uint64_t requestId, HttpResponse response);
 
+    /// Starts the transfer of a POST; false (with a reason) when it cannot start. The default
+    /// refuses: a platform without a network stack sends nothing.
+    virtual bool StartPost(const HttpPostRequest& request, std::string& error);
+    /// Stops the transfer of a POST that is still running; no FinishPost follows.
+    virtual void StopPost(const HttpPostRequest& /*request*/) {}
+    /// Records the answer of a running POST; delivered in this frame's Input phase.
+    void FinishPost(std::uint64_t requestId, HttpResponse response);
+
     Runtime& GetRuntime() const { return runtime_; }
 
 private:
     friend class HttpHeadRequest;
+    friend class HttpPostRequest;
     void Abort(HttpHeadRequest& request);
     void Deliver();
+    void AbortPost(HttpPostRequest& request);
+    void DeliverPosts();
     void WriteScreen();
 
     Runtime& runtime_;
@@ -121,6 +142,9 @@ private:
     std::vector<std::shared_ptr<HttpHeadRequest>> inFlight_;
     std::vector<std::pair<std::uint64_t, HttpResponse>> finished_;
     bool delivering_ = false;
+    std::vector<std::shared_ptr<HttpPostRequest>> postsInFlight_;
+    std::vector<std::pair<std::uint64_t, HttpResponse>> postsFinished_;
+    bool deliveringPosts_ = false;
 };
 
 }  // namespace engine

@@ -28,7 +28,59 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rushline_web_head_done(double id, int outco
     }
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void rushline_web_post_done(double id, int outcome, int status) {
+    if (g_platform != nullptr) {
+        g_platform->OnPostDone(static_cast<std::uint64_t>(id), outcome, status);
+    }
+}
+
 // clang-format off
+EM_JS(void, rushline_fetch_post, (double id, const char* address, const char* body,
+                                  const char* contentType, double timeoutMs), {
+    var url = UTF8ToString(address);
+    var text = UTF8ToString(body);
+    var requests = Module.rushlinePosts || (Module.rushlinePosts = {});
+    var controller = typeof AbortController !== "undefined" ? new AbortController() : null;
+    var state = {controller: controller, done: false, timer: 0};
+    requests[id] = state;
+    function finish(outcome, status) {
+        if (state.done) return;
+        state.done = true;
+        if (state.timer) clearTimeout(state.timer);
+        delete requests[id];
+        Module["_rushline_web_post_done"](id, outcome, status);
+    }
+    if (timeoutMs > 0) {
+        state.timer = setTimeout(function() {
+            if (controller) controller.abort();
+            finish(2, 0);
+        }, timeoutMs);
+    }
+    var options = {method: "POST", body: text, cache: "no-store", redirect: "manual",
+                   credentials: "omit", headers: {"Content-Type": UTF8ToString(contentType)},
+                   keepalive: text.length < 60000};
+    if (controller) options.signal = controller.signal;
+    try {
+        new URL(url, location.href);
+    } catch (e) {
+        finish(3, 0);
+        return;
+    }
+    fetch(url, options).then(function(response) {
+        finish(0, response.type === "opaqueredirect" ? 0 : response.status);
+    }, function() { finish(1, 0); });
+});
+
+EM_JS(void, rushline_fetch_post_abort, (double id), {
+    var requests = Module.rushlinePosts || {};
+    var state = requests[id];
+    if (!state) return;
+    state.done = true;
+    if (state.timer) clearTimeout(state.timer);
+    if (state.controller) state.controller.abort();
+    delete requests[id];
+});
+
 EM_JS(void, rushline_fetch_head, (double id, const char* address, double timeoutMs), {
     var url = UTF8ToString(address);
     var requests = Module.rushlineRequests || (Module.rushlineRequests = {});
@@ -259,6 +311,39 @@ void WebPlatform::OnHeadDone(std::uint64_t id, int outcome, int status) {
             break;
     }
     Finish(id, std::move(response));
+}
+
+// [SECTION] POST requests ----------------------------------------------------------------------
+
+bool WebPlatform::StartPost(const HttpPostRequest& request, std::string& /*error*/) {
+    rushline_fetch_post(static_cast<double>(request.Id()), request.Url().c_str(),
+                        request.Body().c_str(), request.ContentType().c_str(),
+                        static_cast<double>(request.TimeoutSeconds()) * 1000.0);
+    return true;
+}
+
+void WebPlatform::StopPost(const HttpPostRequest& request) {
+    rushline_fetch_post_abort(static_cast<double>(request.Id()));
+}
+
+void WebPlatform::OnPostDone(std::uint64_t id, int outcome, int status) {
+    HttpResponse response;
+    if (outcome == kAnswered && status != 0) {
+        response.statusCode = status;
+        response.result = status >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
+        if (status >= 400) {
+            response.error = "HTTP status " + std::to_string(status);
+        }
+    } else {
+        // An unreadable answer (a redirect we do not follow) says nothing about the data.
+        response.result = HttpResult::ConnectionError;
+        response.timedOut = outcome == kTimedOut;
+        response.error = outcome == kTimedOut     ? "Request timeout"
+                         : outcome == kBadAddress ? "Malformed address"
+                         : outcome == kAnswered   ? "Redirected; not followed"
+                                                  : "Cannot connect to destination host";
+    }
+    FinishPost(id, std::move(response));
 }
 
 }  // namespace engine

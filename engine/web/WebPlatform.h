@@ -13,6 +13,10 @@
 // drawing buffer; the safe area comes from the CSS env(safe-area-inset-*) values of the
 // viewport, mapped onto the canvas, unless a SafeAreaSimulation replaces it.
 //
+// POSTs use fetch() too (a cross-origin collector must allow our origin with CORS headers; its
+// answer is then readable), with `keepalive` for small bodies so a batch sent while the page is
+// being hidden still goes out.
+//
 // Fetch answers arrive on the browser's event loop between frames; they are only queued there
 // and reach the game in the next Input phase.
 //
@@ -50,11 +54,15 @@ public:
 
     /// Called from JavaScript when a fetch ends (public for the C entry point only).
     void OnHeadDone(std::uint64_t id, int outcome, int status);
+    /// Called from JavaScript when a POST fetch ends (public for the C entry point only).
+    void OnPostDone(std::uint64_t id, int outcome, int status);
 
 protected:
     bool StartHead(const HttpHeadRequest& request, std::string& error) override;
     void StopHead(const HttpHeadRequest& request) override;
     void Poll() override {}
+    bool StartPost(const HttpPostRequest& request, std::string& error) override;
+    void StopPost(const HttpPostRequest& request) override;
 
 private:
     const WebCanvas& canvas_;

@@ -27,6 +27,8 @@
 #include "engine/web/WebPageLifecycle.h"
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebPreferences.h"
+#include "sdk/events/EventJsonLines.h"
+#include "sdk/events/web/WebEventStore.h"
 
 // clang-format off
 EM_JS(void, checks_report, (const char* name, int ok, const char* text), {
@@ -142,17 +144,7 @@ public:
             // arg: "TIMEOUT URL"
             const auto space = arg.find(' ');
             const float timeout = std::stof(arg.substr(0, space));
-            auto request = platform_->SendHeadRequest(arg.substr(space + 1), timeout);
-            Start(name, 600, [request](std::string& t) {
-                if (!request->IsDone()) {
-                    return false;
-                }
-                const HttpResponse& r = request->Response();
-                t = std::to_string(static_cast<int>(r.result)) + " " +
-                    std::to_string(r.statusCode) + " " + (r.timedOut ? "timeout" : "-") + " " +
-                    r.error;
-                return true;
-            });
+            AwaitAnswer(name, platform_->SendHeadRequest(arg.substr(space + 1), timeout));
         } else if (name == "head_abort") {
             auto called = std::make_shared<bool>(false);
             auto request = platform_->SendHeadRequest(
@@ -169,6 +161,33 @@ public:
                     request->Response().error;
                 return !*called && request->Response().error == "Request aborted";
             });
+        } else if (name == "events_write" || name == "events_full") {
+            // Five events into a log that keeps three; "events_full" expects the browser to refuse.
+            sdk::events::WebEventStore store(arg, 3, 1'000'000);
+            std::vector<sdk::events::EventRecord> batch;
+            for (int i = 0; i < 5; ++i) {
+                batch.push_back({0, 1'800'000'000'000 + i, "analytics", "e" + std::to_string(i),
+                                 "{\"n\":" + std::to_string(i) + ", \"caf\xC3\xA9\":true}", 1,
+                                 i == 4});
+            }
+            const sdk::events::AppendOutcome outcome = store.Append(batch);
+            const bool marked = store.SetMarker("run", "1");
+            text = outcome.Written() ? "written" : outcome.reason;
+            report(name == "events_write"
+                       ? outcome.Written() && marked
+                       : outcome.kind == sdk::events::AppendOutcome::Kind::Full &&
+                             store.Query().empty());
+        } else if (name == "events_read") {
+            sdk::events::WebEventStore store(arg, 3, 1'000'000);
+            text = sdk::events::EventJsonLines::Export(store);
+            report(store.DroppedCount() == 2 && store.Marker("run") == "1");
+        } else if (name == "post") {
+            // arg: "TIMEOUT URL"
+            const auto space = arg.find(' ');
+            const float timeout = std::stof(arg.substr(0, space));
+            AwaitAnswer(name,
+                        platform_->SendPostRequest(arg.substr(space + 1), "{\"a\":1}\n{\"b\":2}\n",
+                                                   "application/x-ndjson", timeout));
         } else if (name == "open_url") {
             text = platform_->OpenUrl(arg) ? "opened" : "refused";
             report(true);
@@ -208,6 +227,19 @@ public:
     }
 
 private:
+    // Reports "RESULT STATUS timeout|- ERROR" once the request is answered.
+    template <class Request>
+    void AwaitAnswer(const std::string& name, std::shared_ptr<Request> request) {
+        Start(name, 600, [request](std::string& t) {
+            if (!request->IsDone()) {
+                return false;
+            }
+            const HttpResponse& r = request->Response();
+            t = std::to_string(static_cast<int>(r.result)) + " " + std::to_string(r.statusCode) +
+                " " + (r.timedOut ? "timeout" : "-") + " " + r.error;
+            return true;
+        });
+    }
     void Start(const std::string& name, int frames, std::function<bool(std::string&)> step) {
         running_.push_back(Running{name, std::move(step), [] { return true; }, frames});
     }

@@ -187,6 +187,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.route() is True:
             super().do_GET()
 
+    posted = []  # the bodies POSTed to /__test/collect
+
+    def do_POST(self):
+        path = self.path.split("?", 1)[0]
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length).decode("utf-8")
+        if path == "/__test/collect":
+            self.posted.append((self.headers.get("Content-Type"), body))
+            return self.answer(200)
+        if path == "/__test/broken":
+            return self.answer(500)
+        if path == "/__test/hang":
+            self.stop.wait(30)
+            return None
+        return self.answer(404)
+
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
@@ -756,6 +772,51 @@ class Suite:
             ok, text = self.checks("head", argument)
             self.check(ok and text.startswith(expected), "%s → %r, expected %r" % (argument, text, expected))
         ok, text = self.checks("head_abort", self.origin + "/__test/hang")
+        self.check(ok, text)
+
+    def test_post_requests(self):
+        self.open_checks()
+        Handler.posted.clear()
+        closed = free_port()
+        cases = [
+            ("3 " + self.origin + "/__test/collect", "1 200 -"),
+            ("3 " + self.origin + "/__test/broken", "3 500 -"),
+            ("0.5 " + self.origin + "/__test/hang", "2 0 timeout"),
+            ("3 http://127.0.0.1:%d/" % closed, "2 0 -"),
+            ("3 ftp://127.0.0.1/", "2 0 -"),
+        ]
+        for argument, expected in cases:
+            ok, text = self.checks("post", argument)
+            self.check(ok and text.startswith(expected), "%s → %r, expected %r" % (argument, text, expected))
+        self.check(Handler.posted == [("application/x-ndjson", '{"a":1}\n{"b":2}\n')],
+                   "posted: %r" % Handler.posted)
+
+    def test_the_event_log_survives_a_reload_within_its_bound(self):
+        self.open_checks()
+        key = "rushline.events.check-reload"
+        self.d.js("localStorage.removeItem(arguments[0]);", key)
+        ok, text = self.checks("events_write", key)
+        self.check(ok, text)
+        self.open_checks()
+        ok, text = self.checks("events_read", key)
+        self.check(ok, "dropped count or marker lost: " + text)
+        events = [json.loads(line) for line in text.splitlines()]
+        self.check([e["name"] for e in events] == ["e2", "e3", "e4"], "kept: %s" % text)
+        self.check(events[0]["parameters"] == {"n": 2, "café": True} and events[2]["flushed"],
+                   "as sent: %s" % text)
+        self.check('"parameters":{"n":4, "caf\u00e9":true}' in text or '"parameters":{"n":4, "café":true}' in text,
+                   "the parameter text must be exactly as sent: %s" % text)
+
+    def test_a_full_browser_store_refuses_events_and_the_program_goes_on(self):
+        self.open_checks()
+        self.d.js("window.realSetItem = Storage.prototype.setItem;"
+                  "Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };")
+        try:
+            ok, text = self.checks("events_full", "rushline.events.check-full")
+            self.check(ok, text)
+        finally:
+            self.d.js("Storage.prototype.setItem = window.realSetItem;")
+        ok, text = self.checks("reachability")
         self.check(ok, text)
 
     def test_open_url_uses_a_new_tab_and_refuses_scripts(self):

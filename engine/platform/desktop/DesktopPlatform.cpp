@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/ExternalUrl.h"
 #include "engine/platform/desktop/CurlHeadTransfers.h"
+#include "engine/platform/desktop/CurlPostTransfers.h"
 
 extern char** environ;
 
@@ -21,6 +22,7 @@ namespace engine {
 DesktopPlatform::DesktopPlatform(Runtime& runtime, AppInfo info, std::vector<std::string> opener)
     : Platform(runtime, info),
       transfers_(std::make_unique<CurlHeadTransfers>("Rushline/" + info.version)),
+      posts_(std::make_unique<CurlPostTransfers>("Rushline/" + info.version)),
       opener_(std::move(opener)) {}
 
 DesktopPlatform::~DesktopPlatform() {
@@ -136,7 +138,18 @@ void DesktopPlatform::StopHead(const HttpHeadRequest& request) {
 void DesktopPlatform::Poll() {
     transfers_->Poll(
         [this](std::uint64_t id, HttpResponse response) { Finish(id, std::move(response)); });
+    posts_->Poll(
+        [this](std::uint64_t id, HttpResponse response) { FinishPost(id, std::move(response)); });
     ReapOpeners();
+}
+
+bool DesktopPlatform::StartPost(const HttpPostRequest& request, std::string& error) {
+    return posts_->Start(request.Id(), request.Url(), request.Body(), request.ContentType(),
+                         request.TimeoutSeconds(), error);
+}
+
+void DesktopPlatform::StopPost(const HttpPostRequest& request) {
+    posts_->Stop(request.Id());
 }
 
 }  // namespace engine

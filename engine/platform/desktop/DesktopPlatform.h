@@ -5,9 +5,10 @@
 // ("privacy.html") are files of the page folder the app names (SetPagesDirectory); they open as
 // file: addresses of that folder and nowhere else. HEAD requests
 // go through libcurl; reachability is "on a local network" when an interface other than
-// loopback is up with an address; there is no vibration. The surface size comes from the
-// window (the app passes it on); the safe area is the whole surface unless a SafeAreaSimulation
-// (the `--notch` or `--safe-area-insets` flag) cuts insets from it.
+// loopback is up with an address; POSTs go through libcurl too, on their own transfers; there is no
+// vibration. The surface size comes from the window (the app passes it on); the safe area is the
+// whole surface unless a SafeAreaSimulation (the `--notch` or `--safe-area-insets` flag) cuts
+// insets from it.
 #pragma once
 
 #include <sys/types.h>
@@ -23,6 +24,7 @@
 namespace engine {
 
 class CurlHeadTransfers;
+class CurlPostTransfers;
 
 /// One network interface as the reachability check sees it.
 struct NetworkInterfaceState {
@@ -61,6 +63,8 @@ protected:
     bool StartHead(const HttpHeadRequest& request, std::string& error) override;
     void StopHead(const HttpHeadRequest& request) override;
     void Poll() override;
+    bool StartPost(const HttpPostRequest& request, std::string& error) override;
+    void StopPost(const HttpPostRequest& request) override;
 
 private:
     bool StartOpener(const std::string& address);
@@ -69,6 +73,7 @@ private:
     void ReapOpeners();
 
     std::unique_ptr<CurlHeadTransfers> transfers_;
+    std::unique_ptr<CurlPostTransfers> posts_;
     std::vector<std::string> opener_;
     std::vector<pid_t> openers_;
     SafeAreaSimulation simulation_;

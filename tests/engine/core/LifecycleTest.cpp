@@ -194,6 +194,24 @@ TEST_F(LifecycleTest, ApplicationEventsReachEnabledComponentsOfActiveObjects) {
     EXPECT_TRUE(rt.QuitRequested());
 }
 
+// A service hears pause and quit after the components, so it can keep what they did last.
+TEST_F(LifecycleTest, ServicesHearPauseAndQuitAfterComponents) {
+    struct Listening : FrameSystem {
+        void OnApplicationPause(bool p) override {
+            g_log->push_back(p ? "service:Pause" : "service:Resume");
+        }
+        void OnApplicationQuit() override { g_log->push_back("service:Quit"); }
+    };
+    rt.EmplaceService<Listening>();
+    rt.CreateObject("a")->AddComponent<Recorder>()->tag = "a";
+    Take();
+    rt.SendApplicationPause(true);
+    rt.SendApplicationPause(false);
+    rt.SendApplicationQuit();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a:Pause", "service:Pause", "a:Resume",
+                                                "service:Resume", "a:Quit", "service:Quit"}));
+}
+
 TEST_F(LifecycleTest, SceneLoadReplacesObjectsButKeepsSurvivors) {
     int builds = 0;
     rt.RegisterScene("Game", [&](Runtime& r, Scene&) {

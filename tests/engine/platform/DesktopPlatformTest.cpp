@@ -187,3 +187,52 @@ TEST_F(DesktopPlatformTest, TheWindowSizeAndASimulatedNotchReachTheScreen) {
     EXPECT_FALSE(platform.SupportsVibration());
     EXPECT_EQ(platform.ApplicationVersion(), "1.2");
 }
+
+TEST_F(DesktopPlatformTest, PostsDeliverTheBodyAndReportTheServersAnswer) {
+    const std::string body = "{\"name\":\"level_start\"}\n{\"name\":\"caf\xc3\xa9\"}\n";
+    const struct {
+        const char* path;
+        HttpResult result;
+        int status;
+    } cases[] = {
+        {"/ok", HttpResult::Success, 200},
+        {"/broken", HttpResult::ProtocolError, 500},
+        {"/missing", HttpResult::ProtocolError, 404},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        int calls = 0;
+        auto request = platform.SendPostRequest(server.Url(c.path), body, "application/x-ndjson",
+                                                5.0f, [&](const HttpPostRequest&) { ++calls; });
+        EXPECT_FALSE(request->IsDone());
+        ASSERT_TRUE(RunUntil(rt, [&] { return request->IsDone(); }));
+        EXPECT_EQ(request->Response().result, c.result);
+        EXPECT_EQ(request->Response().statusCode, c.status);
+        EXPECT_EQ(calls, 1);
+    }
+    const auto lines = server.RequestLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "POST /ok HTTP/1.1");
+    EXPECT_EQ(server.Bodies(), std::vector<std::string>(3, body)) << "byte for byte, every time";
+}
+
+TEST_F(DesktopPlatformTest, APostToADownServerFailsAndAnAbortedOneStaysQuiet) {
+    auto refused = platform.SendPostRequest(
+        "http://127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort()) + "/collect", "x",
+        "text/plain", 5.0f);
+    auto silent = platform.SendPostRequest(server.Url("/hang"), "x", "text/plain", 0.3f);
+    ASSERT_TRUE(RunUntil(rt, [&] { return refused->IsDone() && silent->IsDone(); }));
+    EXPECT_EQ(refused->Response().result, HttpResult::ConnectionError);
+    EXPECT_FALSE(refused->Response().error.empty());
+    EXPECT_TRUE(silent->Response().timedOut);
+
+    int calls = 0;
+    auto aborted = platform.SendPostRequest(server.Url("/hang"), "x", "text/plain", 10.0f,
+                                            [&](const HttpPostRequest&) { ++calls; });
+    RunUntil(rt, [&] { return server.RequestLines().size() >= 2; });
+    aborted->Abort();
+    rt.RunFrames(3, 1.0 / 60.0);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(aborted->Response().error, "Request aborted");
+    EXPECT_EQ(platform.PendingPostCount(), 0u);
+}

@@ -2,7 +2,8 @@
 //
 // Paths: "/ok" → 200, "/missing" → 404, "/broken" → 500, "/moved" → 301, "/hang" → the
 // connection is accepted and never answered (until the server stops). It records each
-// request line. It runs on its own thread; the code under test stays on the test's thread.
+// request line, and the body of requests that send one (Content-Length). It runs on its own thread;
+// the code under test stays on the test's thread.
 #pragma once
 
 #include <arpa/inet.h>
@@ -52,6 +53,11 @@ public:
         std::lock_guard lock(mutex_);
         return lines_;
     }
+    /// The bodies of the requests that had one, in order of arrival.
+    std::vector<std::string> Bodies() const {
+        std::lock_guard lock(mutex_);
+        return bodies_;
+    }
 
     /// A loopback port where nothing listens (connections are refused).
     static int ClosedPort() {
@@ -81,22 +87,16 @@ private:
     }
     void Serve(int client) {
         std::string request;
-        char buffer[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            pollfd p{client, POLLIN, 0};
-            if (poll(&p, 1, 1000) <= 0) {
-                break;
-            }
-            const ssize_t n = read(client, buffer, sizeof buffer);
-            if (n <= 0) {
-                break;
-            }
-            request.append(buffer, static_cast<std::size_t>(n));
+        while (request.find("\r\n\r\n") == std::string::npos && ReadMore(client, request)) {
         }
         const std::string line = request.substr(0, request.find("\r\n"));
+        const std::string body = ReadBody(client, request);
         {
             std::lock_guard lock(mutex_);
             lines_.push_back(line);
+            if (!body.empty()) {
+                bodies_.push_back(body);
+            }
         }
         const auto start = line.find(' ') + 1;
         const std::string path = line.substr(start, line.find(' ', start) - start);
@@ -108,10 +108,41 @@ private:
                                    : path == "/moved"  ? "301 Moved Permanently\r\nLocation: /ok"
                                    : path == "/broken" ? "500 Internal Server Error"
                                                        : "404 Not Found";
-        const std::string answer =
+        std::string answer =
             "HTTP/1.1 " + status + "\r\nContent-Length: 5\r\nConnection: close\r\n\r\n";
+        if (!line.starts_with("HEAD ")) {
+            answer += "done\n";  // the five bytes announced, which only a HEAD answer leaves out
+        }
         (void)!write(client, answer.data(), answer.size());
         close(client);
+    }
+
+    // The rest of the body announced by Content-Length, after what `request` already holds.
+    static std::string ReadBody(int client, const std::string& request) {
+        const auto headerEnd = request.find("\r\n\r\n");
+        const auto field = request.find("Content-Length: ");
+        if (headerEnd == std::string::npos || field == std::string::npos || field > headerEnd) {
+            return {};
+        }
+        const std::size_t length = std::stoul(request.substr(field + 16));
+        std::string body = request.substr(headerEnd + 4);
+        while (body.size() < length && ReadMore(client, body)) {
+        }
+        return body;
+    }
+    // Appends what the client sends within a second; false when it sent nothing more.
+    static bool ReadMore(int client, std::string& into) {
+        pollfd p{client, POLLIN, 0};
+        if (poll(&p, 1, 1000) <= 0) {
+            return false;
+        }
+        char buffer[4096];
+        const ssize_t n = read(client, buffer, sizeof buffer);
+        if (n <= 0) {
+            return false;
+        }
+        into.append(buffer, static_cast<std::size_t>(n));
+        return true;
     }
 
     int listener_ = -1;
@@ -120,6 +151,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
+    std::vector<std::string> bodies_;
     std::vector<int> held_;
 };
 

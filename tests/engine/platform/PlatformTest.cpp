@@ -164,6 +164,74 @@ TEST_F(PlatformTest, RequestsOutliveAPlatformThatGoesAway) {
     EXPECT_FALSE(called);
 }
 
+TEST_F(PlatformTest, PostsAreScriptedApartFromHeadRequestsAndAnswerInALaterFrame) {
+    const std::string url = "https://collector.example/events";
+    platform.SetPostResponse(url, {HttpResult::Success, 204, false, ""}, 2);
+    platform.SetHeadHangs(url);  // a HEAD script for the same address changes nothing here
+    std::vector<std::int64_t> answeredInFrame;
+    auto request = platform.SendPostRequest(url, "{\"a\":1}\n", "application/x-ndjson", 3.0f,
+                                            [&](const HttpPostRequest& r) {
+                                                EXPECT_EQ(rt.CurrentPhase(), FramePhase::Input);
+                                                answeredInFrame.push_back(rt.Clock().FrameCount());
+                                                EXPECT_EQ(r.Response().statusCode, 204);
+                                            });
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(platform.PendingPostCount(), 1u);
+    EXPECT_EQ(platform.PendingRequestCount(), 0u);
+    rt.RunFrames(4, kFrame);
+    EXPECT_EQ(answeredInFrame, (std::vector<std::int64_t>{1}));
+    ASSERT_EQ(platform.PostRequestsSent().size(), 1u);
+    EXPECT_EQ(platform.PostRequestsSent()[0].body, "{\"a\":1}\n");
+    EXPECT_EQ(platform.PostRequestsSent()[0].contentType, "application/x-ndjson");
+}
+
+TEST_F(PlatformTest, PostFailuresStayFailures) {
+    platform.SetPostResponse("https://down.example/",
+                             {HttpResult::ProtocolError, 503, false, "HTTP status 503"});
+    platform.SetPostHangs("https://slow.example/");
+    auto offline = platform.SendPostRequest("https://nowhere.example/", "x", "text/plain", 1.0f);
+    auto down = platform.SendPostRequest("https://down.example/", "x", "text/plain", 1.0f);
+    auto slow = platform.SendPostRequest("https://slow.example/", "x", "text/plain", 1.0f);
+    auto local = platform.SendPostRequest("file:///tmp/x", "x", "text/plain", 1.0f);
+    int abortedCalls = 0;
+    auto aborted = platform.SendPostRequest("https://slow.example/", "x", "text/plain", 0.0f,
+                                            [&](const HttpPostRequest&) { ++abortedCalls; });
+    aborted->Abort();
+    rt.RunFrames(70, kFrame);
+    EXPECT_EQ(offline->Response().result, HttpResult::ConnectionError);
+    EXPECT_EQ(down->Response().result, HttpResult::ProtocolError);
+    EXPECT_TRUE(slow->Response().timedOut);
+    EXPECT_EQ(local->Response().result, HttpResult::ConnectionError);
+    EXPECT_EQ(aborted->Response().error, "Request aborted");
+    EXPECT_EQ(abortedCalls, 0);
+    EXPECT_EQ(platform.PendingPostCount(), 0u);
+}
+
+// A platform without a network stack of its own refuses POSTs, as a failure in a later frame.
+TEST(PlatformPostTest, APlatformWithoutPostsFailsThemLater) {
+    struct HeadOnly : Platform {
+        using Platform::Platform;
+        bool OpenUrl(const std::string&) override { return false; }
+        bool CanOpenScheme(std::string_view) const override { return false; }
+        NetworkReachability InternetReachability() const override {
+            return NetworkReachability::NotReachable;
+        }
+        bool SupportsVibration() const override { return false; }
+        void Vibrate() override {}
+        SurfaceMetrics Surface() const override { return {}; }
+        bool StartHead(const HttpHeadRequest&, std::string&) override { return false; }
+        void StopHead(const HttpHeadRequest&) override {}
+        void Poll() override {}
+    };
+    Runtime rt;
+    auto& platform = rt.EmplaceService<HeadOnly>(rt, AppInfo{"x", "1"});
+    auto request = platform.SendPostRequest("https://collector.example/", "x", "text/plain", 1.0f);
+    EXPECT_FALSE(request->IsDone());
+    rt.RunFrames(1, kFrame);
+    EXPECT_EQ(request->Response().result, HttpResult::ConnectionError);
+    EXPECT_FALSE(request->Response().error.empty());
+}
+
 TEST_F(PlatformTest, TheSurfaceIsWrittenToTheScreenEachFrame) {
     Screen& screen = rt.EmplaceService<Screen>();
     platform.SetSurface({720, 1280, 320.0f, SafeAreaSimulation::Notch().SafeArea(720, 1280)});

@@ -1,0 +1,60 @@
+#include "sdk/setup/SdkOptions.h"
+
+namespace sdk {
+namespace {
+
+std::string_view Bare(std::string_view name) {
+    return name.starts_with("--") ? name.substr(2) : name;
+}
+
+}  // namespace
+
+bool SdkOptionsParser::Knows(std::string_view name) {
+    const std::string_view bare = Bare(name);
+    return bare == "install-attribution" || bare == "events-collector" ||
+           bare == "revenue-dependencies" || bare == "conversion-data-error";
+}
+
+std::string SdkOptionsParser::Take(std::string_view name, std::string_view value,
+                                   SdkOptions& options) {
+    const std::string_view bare = Bare(name);
+    const bool fromAddress = !name.starts_with("--");
+    if (bare == "install-attribution") {
+        if (value.empty()) {
+            return "install-attribution needs " +
+                   std::string(fromAddress ? "a JSON object" : "a file");
+        }
+        (fromAddress ? options.installAttributionText : options.installAttributionFile) = value;
+    } else if (bare == "events-collector") {
+        if (!value.empty() && !value.starts_with("http://") && !value.starts_with("https://")) {
+            return "events-collector needs an http or https address (or empty for none), not '" +
+                   std::string(value) + "'";
+        }
+        options.collectorAddress = std::string(value);
+    } else if (bare == "revenue-dependencies") {
+        const auto status = revenue::DependencyStatusNamed(value);
+        if (!status) {
+            return "revenue-dependencies needs available, missing, update_required, disabled, "
+                   "invalid or other, not '" +
+                   std::string(value) + "'";
+        }
+        options.revenueDependency = status;
+    } else if (bare == "conversion-data-error") {
+        if (value.empty()) {
+            return "conversion-data-error needs the error text";
+        }
+        options.conversionDataError = std::string(value);
+    } else {
+        return "unknown SDK option '" + std::string(name) + "'";
+    }
+    return {};
+}
+
+std::string SdkOptionsParser::Usage() {
+    return "  --install-attribution FILE    the install came from the campaign in FILE (JSON)\n"
+           "  --events-collector URL        send events to this collector (with consent)\n"
+           "  --revenue-dependencies STATUS the revenue SDK's dependency check answers STATUS\n"
+           "  --conversion-data-error TEXT  the install's conversion data fails with TEXT\n";
+}
+
+}  // namespace sdk
