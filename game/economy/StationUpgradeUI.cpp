@@ -163,13 +163,12 @@ engine::Rect StationUpgradeUI::AreaInParent() {
 }
 
 engine::Rect StationUpgradeUI::BodyAroundPivot() const {
-    const engine::RectTransform* body = _body != nullptr ? _body : _clickRect;
-    if (body == _clickRect) {
+    if (_body == nullptr) {
         return _clickRect->LocalRect();
     }
-    body->Sync();  // the layout, not the opening tween's scale, says where the body goes
-    const engine::Rect own = body->LocalRect();
-    const engine::Vector3 at = body->GetTransform().LocalPosition();
+    _body->Sync();  // the layout, not the opening tween's scale, says where the body goes
+    const engine::Rect own = _body->LocalRect();
+    const engine::Vector3 at = _body->GetTransform().LocalPosition();
     return {own.x + at.x, own.y + at.y, own.width, own.height};
 }
 

@@ -5,11 +5,12 @@
 // start; a station tap shows it for that station (`Show`); a touch on the screen outside
 // `_clickRect` hides it (except in the frame it opened: the station tap that opens it is
 // still on the screen then, and the panel is still scaled to nothing). While shown it follows the
-// station on screen every frame and tints the three action buttons by affordability (money equal to
-// the price is enough); the buttons stay pressable, and the station decides whether a press goes
-// through. Texts and visibility are refreshed on opening and after each press (`UpdateView`), not
-// every frame. The panel stays on whichever tab was selected last. `IsActive()` mirrors the shown
-// state.
+// station on screen every frame — its body above the station, or below it where only there it
+// fits, kept inside the visible part of the map (`visibleArea`) — and tints the three action
+// buttons by affordability (money equal to the price is enough); the buttons stay pressable, and
+// the station decides whether a press goes through. Texts and visibility are refreshed on opening
+// and after each press (`UpdateView`), not every frame. The panel stays on whichever tab was
+// selected last. `IsActive()` mirrors the shown state.
 //
 // The rewarded-ad alternatives of the two upgrades are slots (`_upgradeTrainRewarded`,
 // `_upgradePassengersRewarded`): when set, they are shown exactly while the price reads 0, and
