@@ -81,7 +81,8 @@ Level* LevelBuilder::Build(engine::Runtime& rt, const LevelMap& map,
     arrowObject->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
     auto* arrow = arrowObject->AddComponent<engine::SpriteRenderer>();
     arrow->shape = engine::SpriteShape::Triangle;
-    arrow->size = {L::kCursorSize, L::kCursorSize};
+    arrow->size = L::kCursorSize;
+    arrow->color = L::kCursor;
     arrow->sortingOrder = L::kCursorSorting;
     cursor->SetActive(false);
     level->CursorStation = cursor;

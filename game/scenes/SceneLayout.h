@@ -62,7 +62,9 @@ struct SceneLayout {
 
     // ---- edge arrow of the camera
     // ------------------------------------------------------------------
-    static constexpr float kCursorSize = 0.5f;
+    /// The width of its base and its length to the tip: a slim arrow reads as one.
+    static constexpr engine::Vector2 kCursorSize{0.5f, 0.85f};
+    static constexpr engine::Color kCursor{0.16f, 0.17f, 0.2f, 1.0f};  ///< dark on the light map
     static constexpr int kCursorSorting = 31000;
 
     // ---- the room a station keeps when the camera frames the network ------------------------

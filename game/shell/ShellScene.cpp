@@ -309,7 +309,7 @@ CameraManager* BuildCamera(engine::Runtime& rt, engine::RectTransform& safeArea)
     manager->offerMargin = SceneLayout::kFrameOfferRoom;
     manager->maxZoomAtReference = zoom->maxZoom;
     manager->frameMinZoom = camera->orthographicSize;  // the level's start view is the closest
-    manager->cursorInset = SceneLayout::kCursorSize;
+    manager->cursorInset = SceneLayout::kCursorSize.y * 0.6f;  // its tip stays clear of the edge
     manager->nextToBuyStation = []() -> StationMetro* {
         const EconomyControllers* economy = EconomyControllers::Instance();
         const StationsController* stations =
