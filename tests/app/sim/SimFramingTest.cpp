@@ -5,8 +5,8 @@
 // that part shows at the maximum zoom-out (the zoom is then at that maximum). The camera is never
 // touched, as a player who only buys would leave it.
 //
-// The visible part is worked out here from the header's band and the cards as they are laid out,
-// not asked of the camera.
+// The visible part is worked out from the header's band and the cards as they are laid out, not
+// asked of the camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +34,7 @@
 #include "game/progress/TutorialProgress.h"
 #include "game/scenes/SampleScene.h"
 #include "game/setup/GameScenes.h"
+#include "tests/game/shell/GameScreenFixture.h"
 
 namespace {
 
@@ -109,20 +110,6 @@ protected:
                    ? economy->StationController()->NextToBuyStation()
                    : nullptr;
     }
-    Rect ScreenRectOf(const char* path) {
-        engine::GameObject* o = h.Find(path);
-        return o != nullptr && o->ActiveInHierarchy()
-                   ? o->GetComponent<engine::RectTransform>()->ScreenRect()
-                   : Rect{};
-    }
-    /// The safe area between the header's band and the cards, pixels.
-    Rect VisibleArea() {
-        const Rect safe = h.GetScreen().SafeArea();
-        const float top = std::min(safe.YMax(), ScreenRectOf("HudCanvas/Header/Back").YMin());
-        const float bottom =
-            std::max(safe.YMin(), ScreenRectOf("UpgradeCanvas/SafeArea/UpgradeBar").YMax());
-        return {safe.x, bottom, safe.width, top - bottom};
-    }
     engine::Camera& Camera() { return *engine::Camera::Main(h.Rt()); }
     /// A station's marker on the screen, pixels.
     Rect Marker(const game::StationMetro& s) {
@@ -148,13 +135,13 @@ protected:
     /// unless they cannot be. Returns whether every open station was in view.
     bool CheckView(const std::string& when) {
         SCOPED_TRACE(when);
-        const Rect area = VisibleArea();
+        const Rect area = shelltest::VisibleMapArea(h);
         const auto* zoom = h.Find("Main Camera")->GetComponent<engine::PinchZoomCamera>();
         EXPECT_GE(zoom->Zoom(), zoom->MinZoom() - 1e-4f);
         EXPECT_LE(zoom->Zoom(), zoom->MaxZoom() + 1e-4f);
         std::vector<Rect> offerRects;
         if (game::StationMetro* offer = Offer()) {
-            const Rect price = ScreenRectOf("MapCanvas/BuyStationButton/Button");
+            const Rect price = shelltest::ScreenRectOf(h, "MapCanvas/BuyStationButton/Button");
             offerRects = {price, Marker(*offer)};
             EXPECT_GT(price.width, 0.0f) << "the price button is hidden";
             EXPECT_TRUE(Inside(price, area))

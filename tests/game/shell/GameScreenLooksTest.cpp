@@ -32,15 +32,9 @@
 #include "game/metro/GameContext.h"
 #include "game/metro/GameData.h"
 #include "game/metro/GameManager.h"
-#include "game/metro/Level.h"
-#include "game/metro/LineMetro.h"
 #include "game/metro/StationMetro.h"
 #include "game/metro/Utils.h"
-#include "game/progress/AdminPanel.h"
-#include "game/progress/TutorialProgress.h"
-#include "game/scenes/SampleScene.h"
-#include "game/setup/GameScenes.h"
-#include "tests/game/shell/ShellFixture.h"
+#include "tests/game/shell/GameScreenFixture.h"
 
 namespace game {
 namespace {
@@ -111,22 +105,9 @@ std::vector<std::string> WidestPrices() {
     return texts;
 }
 
-struct Shape {
-    const char* what;
-    int width;
-    int height;
-};
-
-class GameScreenLooksTest : public ::testing::TestWithParam<Shape> {
+class GameScreenLooksTest : public ::testing::TestWithParam<shelltest::ScreenShape> {
 protected:
-    GameScreenLooksTest()
-        : w({.screenWidth = GetParam().width, .screenHeight = GetParam().height}) {
-        TutorialProgress::SetCurrentStep(0);
-        AdminPanel::SetAutoMoveCamera(true);
-        GameScenes::Register(w.Rt(), {.shell = true});
-        w.Rt().LoadScene(SampleScene::kName);
-        w.h.RunSeconds(2.0);
-    }
+    GameScreenLooksTest() : w(GetParam()) {}
     GameData& Data() { return GameContext::Of(w.Rt())->gameData; }
     StationsController& Stations() { return *EconomyControllers::Instance()->StationController(); }
     /// Opens a few stations, so lines and trains run behind the header too.
@@ -136,28 +117,23 @@ protected:
             w.h.RunSeconds(1.2);
         }
     }
+    /// The station panel, opened (and its opening scale over) for an open station at a metro
+    /// level.
+    StationUpgradeUI& OpenPanel(int metroLevel) {
+        StationMetro* station = shelltest::FirstOpenStation();
+        EXPECT_NE(station, nullptr);
+        Data().MetroLevel = metroLevel;
+        StationUpgradeUI::Show(*station);
+        w.h.RunSeconds(0.3);
+        return *StationUpgradeUI::Popup();
+    }
     const RenderList& Draw() {
         engine::RenderListBuilder builder;
         builder.Build(w.Rt(), nullptr, list_);
         return list_;
     }
-    engine::Rect ScreenRectOf(const std::string& path) {
-        engine::GameObject* o = w.h.Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o != nullptr ? o->GetComponent<engine::RectTransform>()->ScreenRect() : Rect{};
-    }
-    StationMetro* OpenStation() {
-        for (LineMetro* line : GameManager::Instance()->CurrentLevel()->LinesMetro()) {
-            for (Point* p : line->Points()) {
-                if (StationMetro* s = p->AsStation(); s != nullptr && s->IsActive) {
-                    return s;
-                }
-            }
-        }
-        return nullptr;
-    }
 
-    shelltest::ShellWorld w;
+    shelltest::GameScreenWorld w;
 
 private:
     RenderList list_;
@@ -169,11 +145,11 @@ TEST_P(GameScreenLooksTest, TheHeaderHidesTheMapBehindIt) {
     Play(4);
     // Pan the map so that its busiest part runs behind the header.
     engine::Camera* camera = engine::Camera::Main(w.Rt());
-    const Rect band = ScreenRectOf("HudCanvas/Header/Back");
+    const Rect band = shelltest::ScreenRectOf(w.h, "HudCanvas/Header/Back");
     const Rect onScreen{band.x, band.y, band.width,
                         std::min(band.height, static_cast<float>(GetParam().height) - band.y)};
     const float perPixel = 2.0f * camera->orthographicSize / camera->PixelHeight();
-    const engine::Vector3 station = OpenStation()->GetTransform().Position();
+    const engine::Vector3 station = shelltest::FirstOpenStation()->GetTransform().Position();
     const Vector2 at = camera->WorldToScreenPoint(station).XY();
     const Vector2 shift = (onScreen.Center() - at) * perPixel;
     camera->GetTransform().SetPosition(camera->GetTransform().Position() -
@@ -251,12 +227,7 @@ TEST_P(GameScreenLooksTest, EveryCaptionFitsItsBoxEvenAtTheWidestPrices) {
 
     // The widest prices in every price label: the purchase button, the four cards and the
     // station panel's three.
-    StationMetro* station = OpenStation();
-    ASSERT_NE(station, nullptr);
-    Data().MetroLevel = 11;
-    StationUpgradeUI::Show(*station);
-    w.h.RunSeconds(0.3);
-    StationUpgradeUI* panel = StationUpgradeUI::Popup();
+    StationUpgradeUI* panel = &OpenPanel(11);
     auto* buy = w.Rt().FindComponent<BuyStationButton>(true);
     std::vector<engine::TextLabel*> prices = {buy->priceBtn, panel->_passengerUpgradePrice,
                                               panel->_trainBuyPrice, panel->_trainUpgradePrice};
@@ -285,12 +256,7 @@ TEST_P(GameScreenLooksTest, EveryCaptionFitsItsBoxEvenAtTheWidestPrices) {
 // ---- [SECTION] the locked station panel -------------------------------------------------------
 
 TEST_P(GameScreenLooksTest, TheLockedPanelHidesWhatItLocksAndSaysWhatUnlocksIt) {
-    StationMetro* station = OpenStation();
-    ASSERT_NE(station, nullptr);
-    Data().MetroLevel = 0;
-    StationUpgradeUI::Show(*station);
-    w.h.RunSeconds(0.3);
-    StationUpgradeUI* panel = StationUpgradeUI::Popup();
+    StationUpgradeUI* panel = &OpenPanel(0);
     ASSERT_TRUE(panel->_passengersLocked->ActiveInHierarchy());
     const std::string lock = "UpgradeCanvas/StationUpgradeUI/Body/PassengerContent/Locked";
     EXPECT_EQ(w.h.TextOf(lock + "/Text"), "Evolve the seats to unlock");
@@ -407,9 +373,7 @@ TEST_P(GameScreenLooksTest, TheEdgeArrowPointsAtTheStationOnOffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameScreenLooksTest,
-                         ::testing::Values(Shape{"desktop", 1080, 1920},
-                                           Shape{"phone", 1170, 2532}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         ::testing::ValuesIn(shelltest::kDesktopAndPhone), shelltest::ShapeName);
 
 }  // namespace
 }  // namespace game

@@ -4,24 +4,14 @@
 // inside the panel's touch area and under its marker.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "game/economy/StationUpgradeUI.h"
 #include "game/metro/GameContext.h"
-#include "game/metro/GameManager.h"
-#include "game/metro/Level.h"
-#include "game/metro/LineMetro.h"
 #include "game/metro/StationMetro.h"
-#include "game/progress/AdminPanel.h"
-#include "game/progress/TutorialProgress.h"
-#include "game/scenes/SampleScene.h"
-#include "game/setup/GameScenes.h"
-#include "tests/game/shell/ShellFixture.h"
+#include "tests/game/shell/GameScreenFixture.h"
 
 namespace game {
 namespace {
@@ -31,46 +21,16 @@ using engine::Vector2;
 
 constexpr float kSlack = 0.5f;  ///< pixels
 
-struct Shape {
-    const char* what;
-    int width;
-    int height;
-};
-
-class StationPanelPlacementTest : public ::testing::TestWithParam<Shape> {
+class StationPanelPlacementTest : public ::testing::TestWithParam<shelltest::ScreenShape> {
 protected:
-    StationPanelPlacementTest()
-        : w({.screenWidth = GetParam().width, .screenHeight = GetParam().height}) {
-        TutorialProgress::SetCurrentStep(0);
-        AdminPanel::SetAutoMoveCamera(true);
-        GameScenes::Register(w.Rt(), {.shell = true});
-        w.Rt().LoadScene(SampleScene::kName);
-        w.h.RunSeconds(2.0);  // the start-up and the glide to the first offer are over
+    StationPanelPlacementTest() : w(GetParam()) {
         // Nothing affordable, so no glide to the offer moves the map under the panel.
         GameContext::Of(w.Rt())->gameData.SetMoney(0.0);
         camera = engine::Camera::Main(w.Rt());
-        for (LineMetro* line : GameManager::Instance()->CurrentLevel()->LinesMetro()) {
-            for (Point* p : line->Points()) {
-                if (StationMetro* s = p->AsStation(); s != nullptr && s->IsActive) {
-                    station = s;
-                }
-            }
-        }
+        station = shelltest::FirstOpenStation();
     }
 
-    Rect RectOf(const std::string& path) {
-        engine::GameObject* o = w.h.Find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o != nullptr ? o->GetComponent<engine::RectTransform>()->ScreenRect() : Rect{};
-    }
-    /// The safe area between the header's band and the cards, pixels.
-    Rect VisibleArea() {
-        const Rect safe = w.h.GetScreen().SafeArea();
-        const float top = std::min(safe.YMax(), RectOf("HudCanvas/Header/Back").YMin());
-        const float bottom =
-            std::max(safe.YMin(), RectOf("UpgradeCanvas/SafeArea/UpgradeBar").YMax());
-        return {safe.x, bottom, safe.width, top - bottom};
-    }
+    Rect RectOf(const std::string& path) { return shelltest::ScreenRectOf(w.h, path); }
     Vector2 StationOnScreen() const {
         return camera->WorldToScreenPoint(station->GetTransform().Position()).XY();
     }
@@ -83,14 +43,14 @@ protected:
         w.h.RunFrames(1);
     }
 
-    shelltest::ShellWorld w;
+    shelltest::GameScreenWorld w;
     engine::Camera* camera = nullptr;
     StationMetro* station = nullptr;
 };
 
 TEST_P(StationPanelPlacementTest, NearEveryEdgeOfTheMapItsBodyStaysInView) {
     ASSERT_NE(station, nullptr);
-    const Rect area = VisibleArea();
+    const Rect area = shelltest::VisibleMapArea(w.h);
     const float inset = 40.0f;  // how near the station comes to an edge of the visible part
     struct Spot {
         const char* what;
@@ -134,9 +94,7 @@ TEST_P(StationPanelPlacementTest, NearEveryEdgeOfTheMapItsBodyStaysInView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StationPanelPlacementTest,
-                         ::testing::Values(Shape{"desktop", 1080, 1920},
-                                           Shape{"phone", 1170, 2532}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         ::testing::ValuesIn(shelltest::kDesktopAndPhone), shelltest::ShapeName);
 
 }  // namespace
 }  // namespace game
