@@ -10,6 +10,7 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/TweenScheduler.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/PinchZoomCamera.h"
@@ -99,16 +100,31 @@ float CameraManager::CurrentZoom() const {
 // ---- [SECTION] the visible area -------------------------------------------------------------
 
 engine::Rect CameraManager::VisibleScreenRect() const {
+    const std::int64_t frame = GetRuntime().Clock().FrameCount();
+    if (frame != visibleFrame_) {
+        visible_ = MeasureVisibleScreenRect();
+        visibleFrame_ = frame;
+    }
+    return visible_;
+}
+
+engine::Rect CameraManager::MeasureVisibleScreenRect() const {
     const engine::Screen& screen = engine::Screen::Of(GetRuntime());
     const engine::RectTransform* safeArea = _safeArea.Get();
-    const engine::Rect area = Shown(safeArea) ? safeArea->ScreenRect() : screen.SafeArea();
+    // The UI here is never turned, so two corners give a rectangle and one edge a line.
+    engine::Rect area = screen.SafeArea();
+    if (Shown(safeArea)) {
+        const engine::Vector2 low = safeArea->ScreenPointOf({0.0f, 0.0f});
+        const engine::Vector2 high = safeArea->ScreenPointOf({1.0f, 1.0f});
+        area = {low.x, low.y, high.x - low.x, high.y - low.y};
+    }
     float top = area.YMax();
     float bottom = area.YMin();
     if (const engine::RectTransform* header = _header.Get(); Shown(header)) {
-        top = std::min(top, header->ScreenRect().YMin());
+        top = std::min(top, header->ScreenPointOf({0.0f, 0.0f}).y);
     }
     if (const engine::RectTransform* cards = _cards.Get(); Shown(cards)) {
-        bottom = std::max(bottom, cards->ScreenRect().YMax());
+        bottom = std::max(bottom, cards->ScreenPointOf({1.0f, 1.0f}).y);
     }
     if (top <= bottom) {
         return area;  // covered all over: a screen this small shows the map under them
@@ -278,8 +294,12 @@ void CameraManager::Frame(const engine::Rect& extra, bool glide) {
     limits.minZoom = zoom != nullptr ? zoom->MinZoom() : now;
     limits.maxZoom = zoom != nullptr ? zoom->MaxZoom() : now;
     limits.floorZoom = std::max(frameMinZoom, now);  // never zooms in on the player
-    const CameraFraming::Shot shot = CameraFraming::Frame(View(), limits, subject);
+    const CameraFraming::View view = View();
+    const CameraFraming::Shot shot = CameraFraming::Frame(view, limits, subject);
     const engine::Vector3 target(shot.position.x, shot.position.y, CameraTransform().Position().z);
+    framedArea_ = view.visible;
+    framedPosition_ = target;
+    framedZoom_ = shot.zoom;
     if (glide) {
         GlideTo(target, shot.zoom);
         return;
@@ -356,9 +376,23 @@ void CameraManager::FrameOfferWhenItChanges() {
 
 // ---- [SECTION] station cursor ---------------------------------------------------------------
 
+void CameraManager::RefitWhenTheAreaChanges() {
+    if (!framedOnce_ || animRuns || VisibleScreenRect() == framedArea_) {
+        return;
+    }
+    const engine::Vector3 at = CameraTransform().Position();
+    constexpr float kSame = 1e-4f;  // map units
+    if (std::fabs(at.x - framedPosition_.x) < kSame &&
+        std::fabs(at.y - framedPosition_.y) < kSame &&
+        std::fabs(CurrentZoom() - framedZoom_) < kSame) {
+        Frame({}, false);
+    }
+}
+
 void CameraManager::LateUpdate() {
     Clamp();
     FrameOfferWhenItChanges();
+    RefitWhenTheAreaChanges();
     PlaceCursor();
 }
 

@@ -22,7 +22,9 @@
 //   LateUpdate  the clamp once more (so what is drawn and where the cursor goes are inside the
 //               bounds whatever order the gesture components ran in); then, when the station on
 //               offer has changed (the level started, or a purchase chose the next one), the
-//               frame: at once the first time, as a glide afterwards; then the station cursor:
+//               frame: at once the first time, as a glide afterwards (and at once again when the
+//               visible area changes under a frame the player has left alone); then the station
+//               cursor:
 //               the station's screen point clamped into the visible area (kept `cursorInset`
 //               from its edges), turned (z angle = atan2 of the station's point seen from the
 //               area's centre) to point at it; once the level has at least 5 open points the
@@ -47,6 +49,7 @@
 // it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -131,7 +134,8 @@ public:
     /// panel has turned camera moves off).
     void FrameNetwork(bool glide);
 
-    /// The part of the screen the map is seen through, pixels (origin bottom-left).
+    /// The part of the screen the map is seen through, pixels (origin bottom-left); measured
+    /// once a frame.
     engine::Rect VisibleScreenRect() const;
     /// The part of the map inside the visible area now.
     engine::Rect VisibleWorldRect() const;
@@ -165,8 +169,20 @@ private:
     /// `right` (at least `room`).
     static engine::Rect Room(const StationMetro& station, float room, float right);
 
+    engine::Rect MeasureVisibleScreenRect() const;
+
     engine::Tween move_;
     engine::Tween zoom_;
+    /// Frames again at once when the visible area has changed under a frame the player has
+    /// left alone (the header settling into a notch after the first frame, a resized window).
+    void RefitWhenTheAreaChanges();
+
+    mutable engine::Rect visible_;
+    mutable std::int64_t visibleFrame_ = -1;
+    /// The visible area and the camera of the last frame.
+    engine::Rect framedArea_;
+    engine::Vector3 framedPosition_;
+    float framedZoom_ = 0.0f;
     engine::Ref<StationMetro> framedOffer_;
     bool framedOnce_ = false;
 };

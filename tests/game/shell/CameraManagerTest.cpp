@@ -406,6 +406,25 @@ TEST_F(FrameTest, AMoveToAnAffordableStationKeepsTheNetworkInView) {
     EXPECT_NEAR(seen.Center().x, -0.1f, 1e-3f);
 }
 
+TEST_F(FrameTest, WhenTheVisibleAreaChangesUnderAnUntouchedFrameItFramesAgain) {
+    AddStation({-3.0f, 0.0f, 0.0f}, true);
+    AddStation({3.0f, 0.0f, 0.0f}, true);
+    offer = AddStation({0.0f, 3.0f, 0.0f}, false);
+    h.RunFrames(1);
+    const Vector2 before = Seen().Center();
+    manager->_cards.Get()->GetGameObject().SetActive(false);  // the bottom of the map shows too
+    h.RunFrames(1);
+    EXPECT_NEAR(Seen().Center().x, before.x, 1e-3f);
+    EXPECT_NEAR(Seen().Center().y, before.y, 1e-3f) << "still centred on the network";
+    EXPECT_TRUE(AllInView());
+
+    Cam().SetPosition(Cam().Position() + Vector3(0.5f, 0.0f, 0.0f));  // the player pans
+    const Vector3 panned = Cam().Position();
+    manager->_cards.Get()->GetGameObject().SetActive(true);
+    h.RunFrames(1);
+    EXPECT_EQ(Cam().Position(), panned) << "a frame the player moved is theirs";
+}
+
 TEST_F(FrameTest, ItNeverZoomsInOnThePlayerNorMovesWhenCameraMovesAreOff) {
     AddStation({-1.0f, 0.0f, 0.0f}, true);
     AddStation({1.0f, 0.0f, 0.0f}, true);
