@@ -130,9 +130,9 @@ void BuyStationButton::Update() {
         }
     }
     if (engine::Camera* cam = Cam(); cam != nullptr && cam->orthographicSize > 0.0f) {
+        // The whole control scales with the map, so the button's own press scale still shows.
         const float s = kScaleAtSize / cam->orthographicSize;
-        engine::Transform& scaled = btn != nullptr ? btn->GetTransform() : GetTransform();
-        scaled.SetLocalScale({s, s, 1.0f});
+        GetTransform().SetLocalScale({s, s, 1.0f});
     }
 }
 

@@ -4,7 +4,8 @@
 // opening price over the station's button anchor. Every frame it is pressable only while the
 // player can pay; the first time the price is affordable it asks for the camera to move to the
 // station 0.75 s later (unscaled), and again every 5 s while the map is young (fewer than five
-// open points). Its scale follows the camera's size so it keeps its size on the map.
+// open points). Its scale (the whole control's: the button keeps its own for the press look)
+// follows the camera's size so it keeps its size on the map.
 //
 // Frame phase: Update. Purchases run in the Input phase (the button's click).
 #pragma once

@@ -31,7 +31,8 @@ engine::RectTransform* AddRect(engine::GameObject& object, engine::Vector2 size)
 
 }  // namespace
 
-void EconomyScene::Install(engine::Runtime& rt, GameManager& manager) {
+void EconomyScene::Install(engine::Runtime& rt, GameManager& manager,
+                           const UpgradeSceneOptions& options) {
     auto* controllers = manager.GetGameObject().AddComponent<EconomyControllers>();
     GameManager* gm = &manager;
     auto previousControllers = manager.hooks.createControllers;
@@ -64,7 +65,8 @@ void EconomyScene::Install(engine::Runtime& rt, GameManager& manager) {
     image->shape = engine::SpriteShape::RoundedRectangle;
     image->cornerRadius = Layout::kCorner;
     image->color = Layout::kButton;
-    buy->btn = buttonObject->AddComponent<engine::Button>();
+    buy->btn = options.addButton ? options.addButton(*buttonObject)
+                                 : buttonObject->AddComponent<engine::Button>();
 
     engine::GameObject* priceObject = rt.CreateObject("Price", buttonObject);
     AddRect(*priceObject, Layout::kButtonSize)->Stretch();

@@ -141,20 +141,85 @@ void StationUpgradeUI::UpdatePosition() {
     if (!_parent->ScreenPointToLocalPoint({screen.x, screen.y}, local, cam)) {
         return;
     }
-    float x = local.x;
-    if (_edgeMargin > 0.0f && _clickRect != nullptr) {
-        const engine::Rect bounds = _parent->LocalRect();
-        const float width = _clickRect->Size().x;
-        const float left = bounds.XMin() + _edgeMargin + _clickRect->pivot.x * width;
-        const float right = bounds.XMax() - _edgeMargin - (1.0f - _clickRect->pivot.x) * width;
-        if (left <= right) {
-            x = std::clamp(x, left, right);
-        }
-    }
-    GetTransform().SetLocalPosition({x, local.y, 0.0f});
+    const engine::Vector2 at =
+        _edgeMargin > 0.0f && _clickRect != nullptr ? KeptInside(local) : local;
+    GetTransform().SetLocalPosition({at.x, at.y, 0.0f});
     if (_stationMarker != nullptr) {
-        _stationMarker->SetAnchoredPosition({local.x - x, 0.0f});
+        _stationMarker->SetAnchoredPosition({local.x - at.x, local.y - at.y});
     }
+}
+
+engine::Rect StationUpgradeUI::AreaInParent() {
+    const engine::Rect whole = _parent->LocalRect();
+    const engine::Rect screen = visibleArea ? visibleArea() : engine::Rect{};
+    engine::Vector2 low;
+    engine::Vector2 high;
+    if (screen.width <= 0.0f || screen.height <= 0.0f ||
+        !_parent->ScreenPointToLocalPoint({screen.XMin(), screen.YMin()}, low, Cam()) ||
+        !_parent->ScreenPointToLocalPoint({screen.XMax(), screen.YMax()}, high, Cam())) {
+        return whole;
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+engine::Rect StationUpgradeUI::BodyAroundPivot() const {
+    if (_body == nullptr) {
+        return _clickRect->LocalRect();
+    }
+    _body->Sync();  // the layout, not the opening tween's scale, says where the body goes
+    const engine::Rect own = _body->LocalRect();
+    const engine::Vector3 at = _body->GetTransform().LocalPosition();
+    return {own.x + at.x, own.y + at.y, own.width, own.height};
+}
+
+void StationUpgradeUI::HangBelow(bool below) {
+    if (below == below_ || _body == nullptr) {
+        return;
+    }
+    below_ = below;
+    const auto mirror = [](engine::RectTransform& r) {
+        const float low = r.anchorMin.y;
+        r.anchorMin.y = 1.0f - r.anchorMax.y;
+        r.anchorMax.y = 1.0f - low;
+        const engine::Vector2 at = r.AnchoredPosition();
+        r.SetAnchoredPosition({at.x, -at.y});
+    };
+    if (auto* own = GetGameObject().GetComponent<engine::RectTransform>()) {
+        own->pivot.y = 1.0f - own->pivot.y;
+    }
+    mirror(*_body);
+    _body->pivot.y = 1.0f - _body->pivot.y;
+    if (_stationMarker != nullptr) {
+        mirror(*_stationMarker);
+    }
+}
+
+engine::Vector2 StationUpgradeUI::KeptInside(engine::Vector2 station) {
+    const engine::Rect area = AreaInParent();
+    const float left = area.XMin() + _edgeMargin;
+    const float right = area.XMax() - _edgeMargin;
+    const float bottom = area.YMin() + _edgeMargin;
+    const float top = area.YMax() - _edgeMargin;
+
+    // Above the station where the body fits there, else below where it fits there, else on the
+    // side where less of it would stick out.
+    HangBelow(false);
+    const float overAbove = std::max(0.0f, station.y + BodyAroundPivot().YMax() - top);
+    if (overAbove > 0.0f && _body != nullptr) {
+        HangBelow(true);
+        const float overBelow = std::max(0.0f, bottom - (station.y + BodyAroundPivot().YMin()));
+        HangBelow(overBelow < overAbove);
+    }
+
+    const engine::Rect body = BodyAroundPivot();
+    engine::Vector2 at = station;
+    const float xLow = left - body.XMin();
+    const float xHigh = right - body.XMax();
+    at.x = xLow <= xHigh ? std::clamp(station.x, xLow, xHigh) : (xLow + xHigh) * 0.5f;
+    const float yLow = bottom - body.YMin();
+    const float yHigh = top - body.YMax();
+    at.y = yLow <= yHigh ? std::clamp(station.y, yLow, yHigh) : yHigh;  // too tall: top first
+    return at;
 }
 
 void StationUpgradeUI::Tint(engine::Button* button, bool enough, engine::Color yes,
@@ -291,6 +356,7 @@ void StationUpgradeUI::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_trainLocked);
     map.Remap(_passengersLocked);
     map.Remap(_stationMarker);
+    map.Remap(_body);
 }
 
 }  // namespace game

@@ -5,11 +5,12 @@
 // start; a station tap shows it for that station (`Show`); a touch on the screen outside
 // `_clickRect` hides it (except in the frame it opened: the station tap that opens it is
 // still on the screen then, and the panel is still scaled to nothing). While shown it follows the
-// station on screen every frame and tints the three action buttons by affordability (money equal to
-// the price is enough); the buttons stay pressable, and the station decides whether a press goes
-// through. Texts and visibility are refreshed on opening and after each press (`UpdateView`), not
-// every frame. The panel stays on whichever tab was selected last. `IsActive()` mirrors the shown
-// state.
+// station on screen every frame — its body above the station, or below it where only there it
+// fits, kept inside the visible part of the map (`visibleArea`) — and tints the three action
+// buttons by affordability (money equal to the price is enough); the buttons stay pressable, and
+// the station decides whether a press goes through. Texts and visibility are refreshed on opening
+// and after each press (`UpdateView`), not every frame. The panel stays on whichever tab was
+// selected last. `IsActive()` mirrors the shown state.
 //
 // The rewarded-ad alternatives of the two upgrades are slots (`_upgradeTrainRewarded`,
 // `_upgradePassengersRewarded`): when set, they are shown exactly while the price reads 0, and
@@ -20,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -77,11 +79,18 @@ public:
     engine::GameObject* _passengersLocked = nullptr;
     engine::Color _enoughMoney = engine::Color::White();
     engine::Color _notEnoughMoney = engine::Color::White();
-    /// Optional: the panel is kept this far (parent units) inside its parent's width, so it
-    /// stays readable over a station near the screen's edge; 0 or less: not kept inside.
+    /// Optional: the panel's body is kept this far (parent units) inside the visible area, so it
+    /// stays readable over a station near an edge of it; 0 or less: not kept inside.
     float _edgeMargin = 0.0f;
+    /// Optional: the part of the panel that is seen (its touch area is `_clickRect`); kept
+    /// inside the visible area with `_edgeMargin`. It hangs above the station, or below it where
+    /// there is no room above.
+    engine::RectTransform* _body = nullptr;
     /// Optional: a mark that stays on the station when the panel is kept inside.
     engine::RectTransform* _stationMarker = nullptr;
+    /// The part of the screen the map is seen through (pixels), between the header and the
+    /// cards; empty or returning an empty rectangle: the whole parent.
+    std::function<engine::Rect()> visibleArea;
 
     // ---- statics -------------------------------------------------------------------------------
     /// Opens the registered panel for `station` (nothing without a panel). While the panel is
@@ -103,9 +112,12 @@ public:
     void BuyTrain();
     void UpdateView();
     void UpdateUpgradeButtonView();
-    /// Places the panel over the station (its pivot on the station's screen point), kept inside
-    /// the parent's width when `_edgeMargin` is set.
+    /// Places the panel at the station (its pivot on the station's screen point), the body above
+    /// it, or below it when only there it fits; with `_edgeMargin` set, the body is then moved
+    /// as little as it takes to stay inside the visible area.
     void UpdatePosition();
+    /// True while the body hangs below the station.
+    bool BelowStation() const { return below_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -116,6 +128,16 @@ public:
 
 private:
     engine::Camera* Cam();
+    /// The visible area in the parent's local space.
+    engine::Rect AreaInParent();
+    /// The body's rectangle with the panel's pivot at the origin, at full scale.
+    engine::Rect BodyAroundPivot() const;
+    /// Where the panel's pivot goes for a station at `station` (parent space) so that the body
+    /// stays inside the visible area.
+    engine::Vector2 KeptInside(engine::Vector2 station);
+    /// Hangs the body below the station (`below`) or above it: mirrors the touch area's pivot
+    /// and the body's and the marker's anchors.
+    void HangBelow(bool below);
     void Bind(engine::Button* button, void (StationUpgradeUI::*action)());
     static void Tint(engine::Button* button, bool enough, engine::Color yes, engine::Color no);
 
@@ -127,6 +149,7 @@ private:
     engine::RectTransform* _parent = nullptr;
     /// The frame of the last opening: the touch that opened the panel does not close it.
     std::int64_t openedFrame_ = -1;
+    bool below_ = false;
 };
 
 }  // namespace game

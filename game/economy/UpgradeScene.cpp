@@ -12,6 +12,7 @@
 #include "game/economy/OfflineRewardUpgradeButton.h"
 #include "game/economy/SpeedUpgradeButton.h"
 #include "game/economy/StationUpgradeUI.h"
+#include "game/metro/GameData.h"
 #include "game/metro/GameManager.h"
 
 namespace game {
@@ -44,11 +45,17 @@ struct Layout {
     static constexpr float kIconY = 42.0f;
     static constexpr float kProgressY = -28.0f;
     static constexpr float kFooterY = -96.0f;
-    static constexpr Vector2 kFooterSize{214.0f, 68.0f};
+    static constexpr Vector2 kFooterSize{230.0f, 68.0f};
     static constexpr float kTitleFont = 32.0f;
     static constexpr float kProgressFont = 42.0f;
-    static constexpr float kPriceFont = 40.0f;
-    static constexpr float kCoin = 38.0f;
+    static constexpr float kMaxFont = 40.0f;
+    // The price pill: a coin at its left end and the price in the rest of it; the widest price
+    // the money format writes ("888.88M") fits at this size.
+    static constexpr float kCoin = 34.0f;
+    static constexpr float kCoinX = -88.0f;
+    static constexpr float kPriceFont = 36.0f;
+    static constexpr Vector2 kPriceSize{172.0f, 56.0f};
+    static constexpr float kPriceX = kCoinX + kCoin * 0.5f + 4.0f + kPriceSize.x * 0.5f;
 
     // The station panel: its body hangs above the station; the touch area reaches below the
     // station so the tap that opened it and taps on the station itself stay inside.
@@ -70,7 +77,11 @@ struct Layout {
     static constexpr Vector2 kActionSize{440.0f, 130.0f};
     static constexpr float kActionCaptionFont = 30.0f;
     static constexpr float kActionPriceFont = 48.0f;
-    static constexpr Color kLocked{1.0f, 1.0f, 1.0f, 0.97f};
+    static constexpr Vector2 kContentSize{600.0f, 320.0f};
+    static constexpr Color kLocked{1.0f, 1.0f, 1.0f, 1.0f};  ///< opaque: hides what it locks
+    static constexpr Color kLockDetail{0.3f, 0.32f, 0.37f, 1.0f};
+    static constexpr float kLockFont = 36.0f;
+    static constexpr float kLockDetailFont = 30.0f;
 };
 
 /// Builds the controls; one per Install.
@@ -169,11 +180,11 @@ T* BuildCard(Builder& b, engine::GameObject& bar, int index, const char* name, c
     back->cornerRadius = Layout::kFooterSize.y / 2.0f;
     back->color = Layout::kFooter;
     back->raycastTarget = false;
-    card.coin = &b.Shape("Coin", *card.footer, {-70.0f, 0.0f}, {Layout::kCoin, Layout::kCoin},
-                         Layout::kGold, engine::SpriteShape::Circle)
+    card.coin = &b.Shape("Coin", *card.footer, {Layout::kCoinX, 0.0f},
+                         {Layout::kCoin, Layout::kCoin}, Layout::kGold, engine::SpriteShape::Circle)
                      ->GetGameObject();
-    card.price = b.Text("Price", *card.footer, {22.0f, 0.0f}, {150.0f, 56.0f}, Layout::kPriceFont,
-                        Layout::kText);
+    card.price = b.Text("Price", *card.footer, {Layout::kPriceX, 0.0f}, Layout::kPriceSize,
+                        Layout::kPriceFont, Layout::kText);
     return component;
 }
 
@@ -228,8 +239,8 @@ void BuildOffline(Builder& b, engine::GameObject& bar) {
     o->_offlineLevel = card.progress;
     o->_offlinePriceUpdate = card.price;
     o->_offlineMoneyFooter = card.footer;
-    o->_offlineLevelMax = b.Text("Max", *card.button, {0.0f, Layout::kFooterY}, {214.0f, 68.0f},
-                                 Layout::kPriceFont, Layout::kGold, "MAX");
+    o->_offlineLevelMax = b.Text("Max", *card.button, {0.0f, Layout::kFooterY}, Layout::kFooterSize,
+                                 Layout::kMaxFont, Layout::kGold, "MAX");
     o->_offlineLevelMax->GetGameObject().SetActive(false);
 }
 
@@ -245,8 +256,8 @@ void BuildSpeed(Builder& b, engine::GameObject& bar) {
     s->_speedProgress = card.progress;
     s->_speedPriceUpdate = card.price;
     s->_speedPriceIcon = card.coin;
-    s->_speedMax = &b.Text("Max", *card.button, {0.0f, Layout::kFooterY}, {214.0f, 68.0f},
-                           Layout::kPriceFont, Layout::kGold, "MAX")
+    s->_speedMax = &b.Text("Max", *card.button, {0.0f, Layout::kFooterY}, Layout::kFooterSize,
+                           Layout::kMaxFont, Layout::kGold, "MAX")
                         ->GetGameObject();
     s->_speedMax->SetActive(false);
 }
@@ -306,15 +317,35 @@ engine::GameObject* MaxBadge(Builder& b, engine::GameObject& parent, Vector2 pos
     return badge;
 }
 
-/// A lock over a tab's content; it swallows presses.
-engine::GameObject* LockOverlay(Builder& b, engine::GameObject& content, const char* text) {
-    engine::GameObject* lock = b.Object("Locked", content, {0.0f, 0.0f}, {600.0f, 320.0f});
+/// The seats level, as the Seats card counts it, from which station upgrades and trains open.
+int UnlockSeatsLevel() {
+    constexpr int kSearched = 1000;  // the game's rule opens them within the first stage
+    int metroLevel = 0;
+    while (!GameData::EvolvedAt(metroLevel) && metroLevel < kSearched) {
+        ++metroLevel;
+    }
+    return GameData::SeatsFor(metroLevel);
+}
+
+/// A lock over a tab's content, opaque so nothing of the content shows through; it swallows
+/// presses. A padlock, what to do, and what it takes.
+engine::GameObject* LockOverlay(Builder& b, engine::GameObject& content, const char* text,
+                                const std::string& detail) {
+    engine::GameObject* lock = b.Object("Locked", content, {0.0f, 0.0f}, Layout::kContentSize);
     auto* image = lock->AddComponent<engine::Image>();
     image->shape = engine::SpriteShape::RoundedRectangle;
     image->cornerRadius = Layout::kCorner;
     image->color = Layout::kLocked;
-    b.Text("Text", *lock, {0.0f, 0.0f}, {560.0f, 120.0f}, Layout::kTabFont, Layout::kDarkText,
-           text);
+    engine::GameObject& padlock = *b.Object("Padlock", *lock, {0.0f, 100.0f}, {80.0f, 90.0f});
+    auto* shackle = b.Shape("Shackle", padlock, {0.0f, 16.0f}, {48.0f, 56.0f}, Layout::kDarkText,
+                            engine::SpriteShape::Ring);
+    shackle->outlineWidth = 9.0f;
+    b.Shape("Case", padlock, {0.0f, -18.0f}, {70.0f, 52.0f}, Layout::kDarkText,
+            engine::SpriteShape::RoundedRectangle, 10.0f);
+    b.Text("Text", *lock, {0.0f, 5.0f}, {560.0f, 96.0f}, Layout::kLockFont, Layout::kDarkText,
+           text);  // two lines at most
+    b.Text("Detail", *lock, {0.0f, -95.0f}, {560.0f, 50.0f}, Layout::kLockDetailFont,
+           Layout::kLockDetail, detail);
     return lock;
 }
 
@@ -324,7 +355,7 @@ constexpr float kActionY = -40.0f;   ///< action button, content units
 
 void BuildPassengerContent(Builder& b, engine::GameObject& body, StationUpgradeUI& ui) {
     engine::GameObject* content =
-        b.Object("PassengerContent", body, {0.0f, kContentY}, {600.0f, 320.0f});
+        b.Object("PassengerContent", body, {0.0f, kContentY}, Layout::kContentSize);
     ui._passengerTabContent = content;
     ui._stationLevel = b.Text("StationLevel", *content, {0.0f, kLevelY}, {560.0f, 60.0f},
                               Layout::kLevelFont, Layout::kDarkText);
@@ -332,26 +363,30 @@ void BuildPassengerContent(Builder& b, engine::GameObject& body, StationUpgradeU
         BuildAction(b, *content, "Upgrade", {0.0f, kActionY}, "Upgrade", ui._passengerUpgradePrice);
     b.RewardedSlot(*content, {0.0f, kActionY - 100.0f}, {440.0f, 70.0f});
     ui._passengerMax = MaxBadge(b, *content, {0.0f, kActionY});
-    ui._passengersLocked = LockOverlay(b, *content, "Evolve the seats to unlock");
+    ui._passengersLocked =
+        LockOverlay(b, *content, "Evolve the seats to unlock",
+                    "Unlocks at seats level " + std::to_string(UnlockSeatsLevel()));
 }
 
 void BuildTrainContent(Builder& b, engine::GameObject& body, StationUpgradeUI& ui) {
     engine::GameObject* content =
-        b.Object("TrainContent", body, {0.0f, kContentY}, {600.0f, 320.0f});
+        b.Object("TrainContent", body, {0.0f, kContentY}, Layout::kContentSize);
     ui._trainTabContent = content;
     ui._trainLevel = b.Text("TrainLevel", *content, {0.0f, kLevelY}, {560.0f, 60.0f},
                             Layout::kLevelFont, Layout::kDarkText);
 
-    ui._trainBuyContent = b.Object("Buy", *content, {0.0f, 0.0f}, {600.0f, 320.0f});
+    ui._trainBuyContent = b.Object("Buy", *content, {0.0f, 0.0f}, Layout::kContentSize);
     ui._buyTrain = BuildAction(b, *ui._trainBuyContent, "Button", {0.0f, kActionY}, "Buy train",
                                ui._trainBuyPrice);
 
-    ui._trainUpgradeContent = b.Object("Upgrade", *content, {0.0f, 0.0f}, {600.0f, 320.0f});
+    ui._trainUpgradeContent = b.Object("Upgrade", *content, {0.0f, 0.0f}, Layout::kContentSize);
     ui._upgradeTrain = BuildAction(b, *ui._trainUpgradeContent, "Button", {0.0f, kActionY},
                                    "Upgrade train", ui._trainUpgradePrice);
     b.RewardedSlot(*ui._trainUpgradeContent, {0.0f, kActionY - 100.0f}, {440.0f, 70.0f});
     ui._trainMax = MaxBadge(b, *ui._trainUpgradeContent, {0.0f, kActionY});
-    ui._trainLocked = LockOverlay(b, *content, "Evolve the seats and upgrade the station");
+    ui._trainLocked =
+        LockOverlay(b, *content, "Evolve the seats and upgrade the station",
+                    "Seats level " + std::to_string(UnlockSeatsLevel()) + ", then station level 1");
 }
 
 void BuildPanel(Builder& b, engine::GameObject& canvas) {
@@ -368,19 +403,16 @@ void BuildPanel(Builder& b, engine::GameObject& canvas) {
     ui->_activeTabColor = Layout::kTabIconActive;
     ui->_inactiveTabColor = Layout::kTabIconInactive;
 
-    engine::GameObject* shadow =
-        b.Object("Shadow", *root, {0.0f, -Layout::kShadowDrop}, Layout::kPanelSize, {0.5f, 1.0f});
-    auto* shade = shadow->AddComponent<engine::Image>();
-    shade->shape = engine::SpriteShape::RoundedRectangle;
-    shade->cornerRadius = Layout::kPanelCorner;
-    shade->color = Layout::kShadow;
-    shade->raycastTarget = false;
+    // The body (with its shadow) hangs from the top of the touch area; the panel turns it to
+    // the bottom, below the station, where there is no room above.
     engine::GameObject* body =
         b.Object("Body", *root, {0.0f, 0.0f}, Layout::kPanelSize, {0.5f, 1.0f});
-    auto* back = body->AddComponent<engine::Image>();
-    back->shape = engine::SpriteShape::RoundedRectangle;
-    back->cornerRadius = Layout::kPanelCorner;
-    back->color = Layout::kPanel;
+    ui->_body = body->GetComponent<engine::RectTransform>();
+    b.Shape("Shadow", *body, {0.0f, -Layout::kShadowDrop}, Layout::kPanelSize, Layout::kShadow,
+            engine::SpriteShape::RoundedRectangle, Layout::kPanelCorner);
+    b.Shape("Back", *body, {0.0f, 0.0f}, Layout::kPanelSize, Layout::kPanel,
+            engine::SpriteShape::RoundedRectangle, Layout::kPanelCorner)
+        ->raycastTarget = true;  // a press on the panel never reaches the map
     auto* marker = b.Shape("Marker", *root, {0.0f, 0.0f}, {150.0f, 150.0f}, Layout::kTabActive,
                            engine::SpriteShape::Ring);
     marker->outlineWidth = 8.0f;

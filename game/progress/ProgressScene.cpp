@@ -24,7 +24,8 @@ namespace {
 struct Layout {
     static constexpr float kHeaderHeight = 230.0f;
     static constexpr float kCapHeight = 400.0f;  ///< more than any notch
-    static constexpr engine::Color kHeaderBack{0.12f, 0.13f, 0.17f, 0.85f};
+    /// Opaque, so no line, train or ring shows behind the money.
+    static constexpr engine::Color kHeaderBack{0.25f, 0.26f, 0.29f, 1.0f};
     static constexpr engine::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr engine::Color kMoneyText{1.0f, 0.84f, 0.2f, 1.0f};
     static constexpr float kNameFont = 40.0f;

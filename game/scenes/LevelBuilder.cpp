@@ -75,9 +75,14 @@ Level* LevelBuilder::Build(engine::Runtime& rt, const LevelMap& map,
     level->camPositionLevel = map.cameraStart;
 
     engine::GameObject* cursor = rt.CreateObject("CursorStation", levelObject);
-    auto* arrow = cursor->AddComponent<engine::SpriteRenderer>();
+    // The triangle is drawn apex up; a quarter turn clockwise makes it point along the cursor's
+    // own x axis, which the camera turns towards the station.
+    engine::GameObject* arrowObject = rt.CreateObject("Arrow", cursor);
+    arrowObject->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
+    auto* arrow = arrowObject->AddComponent<engine::SpriteRenderer>();
     arrow->shape = engine::SpriteShape::Triangle;
-    arrow->size = {L::kCursorSize, L::kCursorSize};
+    arrow->size = L::kCursorSize;
+    arrow->color = L::kCursor;
     arrow->sortingOrder = L::kCursorSorting;
     cursor->SetActive(false);
     level->CursorStation = cursor;

@@ -62,8 +62,23 @@ struct SceneLayout {
 
     // ---- edge arrow of the camera
     // ------------------------------------------------------------------
-    static constexpr float kCursorSize = 0.5f;
+    /// The width of its base and its length to the tip: a slim arrow reads as one.
+    static constexpr engine::Vector2 kCursorSize{0.5f, 0.85f};
+    static constexpr engine::Color kCursor{0.16f, 0.17f, 0.2f, 1.0f};  ///< dark on the light map
     static constexpr int kCursorSorting = 31000;
+
+    // ---- the room a station keeps when the camera frames the network ------------------------
+    /// Around an open station: its marker, its interchange ring, a train standing in it.
+    static constexpr float kFrameStationRoom = 0.75f;
+    /// Its marker alone, the least it keeps when the view cannot hold them all.
+    static constexpr float kFrameMarkerRoom = kStationSize * 0.5f + 0.05f;
+    /// To the right of its centre: the far edge of its seat counter.
+    static constexpr float kFrameCounterRight =
+        kStationCounterOffset.x + (kCounterColumns - 1) * kStationMarkSpacing + kStationMarkSize;
+    /// Around an open plain point: the width of the track.
+    static constexpr float kFramePointRoom = 0.3f;
+    /// Around the station on offer and its price: clear of the edges of the view.
+    static constexpr float kFrameOfferRoom = 0.35f;
 };
 
 }  // namespace game

@@ -13,7 +13,8 @@ namespace game {
 
 namespace {
 
-/// With the shell, the upgrade controls get its press look and click sound.
+/// With the shell, the upgrade controls and the purchase button get its press look and click
+/// sound.
 UpgradeSceneOptions UpgradeOptions(const GameScenesOptions& options) {
     UpgradeSceneOptions upgrade;
     if (options.shell) {
@@ -30,8 +31,9 @@ UpgradeSceneOptions UpgradeOptions(const GameScenesOptions& options) {
 
 void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
     SampleScene::Register(rt, [options](engine::Runtime& runtime, GameManager& manager) {
-        EconomyScene::Install(runtime, manager);
-        UpgradeScene::Install(runtime, manager, UpgradeOptions(options));
+        const UpgradeSceneOptions controls = UpgradeOptions(options);
+        EconomyScene::Install(runtime, manager, controls);
+        UpgradeScene::Install(runtime, manager, controls);
         ProgressScene::Install(runtime, manager, {.tuningPanel = options.tuningPanel});
         if (options.shell) {
             ShellScene::Install(runtime, manager);

@@ -15,9 +15,13 @@
 #include "engine/ui/TextLabel.h"
 #include "game/economy/BuyStationButton.h"
 #include "game/economy/EconomyControllers.h"
+#include "game/economy/EconomyScene.h"
+#include "game/economy/StationUpgradeUI.h"
+#include "game/economy/UpgradeScene.h"
 #include "game/metro/GameManager.h"
 #include "game/progress/LevelCompletion.h"
 #include "game/progress/ProgressScene.h"
+#include "game/scenes/SceneLayout.h"
 #include "game/shell/AudioSystem.h"
 #include "game/shell/ButtonClickSound.h"
 #include "game/shell/CameraManager.h"
@@ -43,6 +47,7 @@ struct Layout {
     static constexpr float kMusicVolume = 0.45f;
     static constexpr float kSoundsVolume = 1.0f;
     static constexpr float kMinZoom = 4.0f;  ///< world units of half view height
+    /// On a 9:16 screen; a narrower one may zoom out further, to see as much of the map's width.
     static constexpr float kMaxZoom = 16.0f;
 
     static constexpr Vector2 kSettingsButtonSize{110.0f, 110.0f};
@@ -272,6 +277,18 @@ void BuildAudio(engine::Runtime& rt) {
     }
 }
 
+engine::RectTransform* FindRect(engine::Runtime& rt, const std::string& path) {
+    engine::GameObject* o = rt.FindPath(path);
+    return o != nullptr ? o->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+// What covers the map from above and below, and the price button over the station on offer.
+const std::string kHeaderBand = std::string(ProgressScene::kCanvas) + "/Header/Back";
+const std::string kUpgradeCards =
+    std::string(UpgradeScene::kCanvas) + "/SafeArea/" + UpgradeScene::kBar;
+const std::string kOfferButton =
+    std::string(EconomyScene::kMapCanvas) + "/" + EconomyScene::kBuyButton + "/Button";
+
 CameraManager* BuildCamera(engine::Runtime& rt, engine::RectTransform& safeArea) {
     engine::GameObject* o = rt.FindPath(ShellScene::kCamera);
     engine::Camera* camera = o != nullptr ? o->GetComponent<engine::Camera>() : nullptr;
@@ -292,6 +309,18 @@ CameraManager* BuildCamera(engine::Runtime& rt, engine::RectTransform& safeArea)
     manager->_cam = engine::Ref<engine::PinchZoomCamera>(zoom);
     manager->_camMain = engine::Ref<engine::Camera>(camera);
     manager->_safeArea = engine::Ref<engine::RectTransform>(&safeArea);
+    // The map is seen between the header's band and the upgrade cards.
+    manager->_header = engine::Ref<engine::RectTransform>(FindRect(rt, kHeaderBand));
+    manager->_cards = engine::Ref<engine::RectTransform>(FindRect(rt, kUpgradeCards));
+    manager->_offerButton = engine::Ref<engine::RectTransform>(FindRect(rt, kOfferButton));
+    manager->stationRoom = SceneLayout::kFrameStationRoom;
+    manager->counterRight = SceneLayout::kFrameCounterRight;
+    manager->markerRoom = SceneLayout::kFrameMarkerRoom;
+    manager->pointMargin = SceneLayout::kFramePointRoom;
+    manager->offerMargin = SceneLayout::kFrameOfferRoom;
+    manager->maxZoomAtReference = zoom->maxZoom;
+    manager->frameMinZoom = camera->orthographicSize;  // the level's start view is the closest
+    manager->cursorInset = SceneLayout::kCursorSize.y * 0.6f;  // its tip stays clear of the edge
     manager->nextToBuyStation = []() -> StationMetro* {
         const EconomyControllers* economy = EconomyControllers::Instance();
         const StationsController* stations =
@@ -334,6 +363,12 @@ void WireHooks(engine::Runtime& rt, GameManager& manager, CameraManager* camera)
                     c->MoveTo(to);
                 }
             });
+        }
+        if (auto* panel = rt.FindComponent<StationUpgradeUI>(true)) {
+            panel->visibleArea = [cam] {
+                const CameraManager* c = cam.Get();
+                return c != nullptr ? c->VisibleScreenRect() : engine::Rect{};
+            };
         }
     }
     Chain(hooks.rateUsCheck, [runtime] { RateUsPopup::ShowIfDue(*runtime); });

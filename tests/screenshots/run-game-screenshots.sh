@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Screenshot test of the game screen on the desktop build under Xvfb: a fresh game at level start,
-# the same behind a phone's notch and home indicator, and a game after some play (a saved game
-# that the headless player rushline-sim leaves in a temporary data directory), each compared with
-# its stored reference picture. A further check: behind the notch, the band at the top of the
-# screen must change (the header moved down into the safe area), and the map below must not.
+# the same behind a phone's notch and home indicator, a game after some play and, in a window of a
+# phone's shape (390 x 844), a game after an hour of play (saved games that the headless player
+# rushline-sim leaves in temporary data directories), each compared with its stored reference
+# picture. A further check: behind the notch, the band at the top of the screen must change (the
+# header moved down into the safe area).
 #
 #   run-game-screenshots.sh RUSHLINE RUSHLINE_SIM COMPARE REFERENCE_DIR OUTPUT_DIR
 #
@@ -16,20 +17,23 @@ mkdir -p "$out"
 source "$(dirname "$0")/start-xvfb.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
-shoot() {  # NAME DATA_DIR [extra rushline arguments...]
-  local name=$1 data=$2; shift 2
-  "$rushline" --frames 240 --fixed-step --width 540 --height 960 \
+shoot() {  # NAME DATA_DIR WIDTH HEIGHT [extra rushline arguments...]
+  local name=$1 data=$2 width=$3 height=$4; shift 4
+  "$rushline" --frames 240 --fixed-step --width "$width" --height "$height" \
     --data-dir "$data" --screenshot "$out/$name.png" "$@"
 }
 
-rm -rf "$out/data-start" "$out/data-notch" "$out/data-played"
-shoot game-start "$out/data-start"
-shoot game-notch "$out/data-notch" --notch
+rm -rf "$out/data-start" "$out/data-notch" "$out/data-played" "$out/data-hour"
+shoot game-start "$out/data-start" 540 960
+shoot game-notch "$out/data-notch" 540 960 --notch
 # Twelve game minutes of a thrifty player: a few stations open, trains with passengers.
 "$sim" --data-dir "$out/data-played" --seconds 720 --fps 20 --bot greedy >/dev/null
-shoot game-played "$out/data-played"
+shoot game-played "$out/data-played" 540 960
+# An hour of it, on a phone's shape: the third map, a network wider than the screen is high.
+"$sim" --data-dir "$out/data-hour" --seconds 3600 --fps 20 --bot greedy >/dev/null
+shoot game-hour-phone "$out/data-hour" 390 844
 
-names=(game-start game-notch game-played)
+names=(game-start game-notch game-played game-hour-phone)
 if [[ "${RUSHLINE_UPDATE_SCREENSHOTS:-}" == "1" ]]; then
   for name in "${names[@]}"; do cp "$out/$name.png" "$reference/"; done
   echo "references updated in $reference"
@@ -40,10 +44,8 @@ for name in "${names[@]}"; do
   "$compare" "$out/$name.png" "$reference/$name.png" --tolerance 12 --max-fraction 0.005 \
     --diff "$out/$name-diff.png" || { echo "FAIL: $name differs from its reference (see $out/$name-diff.png)"; status=1; }
 done
-# 540 x 960 window: the notch moves the header down to end near y 168; the map between it and
-# the bottom controls (which the home indicator lifts) stays where it was.
+# 540 x 960 window: the notch moves the header down to end near y 168. (The map is framed in the
+# part of the screen left between the header and the cards, so it moves with them.)
 "$compare" "$out/game-notch.png" "$out/game-start.png" --region 0,0,540,160 \
   --expect-different --min-fraction 0.05 || { echo "FAIL: the header did not move out of the notch"; status=1; }
-"$compare" "$out/game-notch.png" "$out/game-start.png" --region 0,170,540,530 \
-  --tolerance 12 --max-fraction 0.005 || { echo "FAIL: the notch changed the map"; status=1; }
 exit $status

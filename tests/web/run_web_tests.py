@@ -7,11 +7,12 @@
 BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The sample page is
 checked against a stored reference picture, a scripted tap and a real touch must change the
 button; the game screen on an emulated phone (touch, 3 device pixels per CSS pixel) is checked
-against references at level start, with the settings opened by a scripted tap, and after play
-(a saved game of the headless player rushline-sim, given with --sim, put into local storage),
-and behind a notch; a page whose code or data the server refuses (or never sends) must end in a
-clear message whose Retry starts the game; the settings must open our privacy page and the
-store's web page; and the web backends (local-storage preferences, fetch HEAD requests, page lifecycle,
+against references at level start, with the settings opened by a scripted tap, after twelve
+minutes and after an hour of play (saved games of the headless player rushline-sim, given with
+--sim, put into local storage), and behind a notch; a page whose code or data the server refuses
+(or never sends) must end in a clear message whose Retry starts the game; the settings must open
+our privacy page and the store's web page; and the web backends (local-storage preferences, fetch
+HEAD requests, page lifecycle,
 touch input, window.open, vibration, safe area) are exercised in web-checks. Exit status: 0 all
 passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
 
@@ -542,32 +543,41 @@ class Suite:
         self.check(shown > 0.5, "?tuning-panel and five taps did not open the panel "
                    "(%.1f%% of the middle differ)" % (100 * shown))
 
-    def test_phone_game_screen_after_play(self):
+    def phone_after_play(self, name, seconds):
+        """The phone picture (reference/NAME.png) of the game a save of the headless player
+        leaves after `seconds` of its greedy play, put into local storage; its data URL."""
         if not self.args.sim:
             raise Skipped("needs --sim PATH (the headless player rushline-sim) for a saved game")
-        data = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), "phone-played")
+        data = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), name)
         shutil.rmtree(data, ignore_errors=True)
         os.makedirs(data)
-        # Twelve game minutes of a thrifty player, as on the desktop: stations open, trains carry people.
         environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
-        subprocess.run([self.args.sim, "--data-dir", data, "--seconds", "720", "--fps", "20", "--bot", "greedy"],
-                       check=True, stdout=subprocess.DEVNULL, env=environment, timeout=120)
+        subprocess.run([self.args.sim, "--data-dir", data, "--seconds", str(seconds), "--fps", "20", "--bot",
+                        "greedy"], check=True, stdout=subprocess.DEVNULL, env=environment, timeout=120)
         saved = preferences_json(os.path.join(data, "preferences.sqlite"))
         # The save is stamped now, so nothing treats the page's start as a return after a long absence.
         saved["values"]["lastSessionDate"] = ["s", time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())]
-        store = "phone-played-%d" % os.getpid()
+        store = "%s-%d" % (name, os.getpid())
         driver = self.phone()
         driver.go(self.origin + "/__test/ok")  # a page of the game's origin, to reach its storage
         driver.js("localStorage.setItem(arguments[0], arguments[1]);", "rushline.preferences." + store,
                   json.dumps(saved))
         try:
-            url = self.phone_game("phone-game-played", "store=" + store)
-            map_box = [0, 500, PHONE_PIXELS[0], 2000]
-            changed = self.differing_in_page(driver, url, self.phone_start_picture(), map_box)
-            self.check(changed > 0.02, "the played map looks like the fresh one (%.1f%% differ)" % (100 * changed))
+            return self.phone_game(name, "store=" + store)
         finally:
             driver.go(self.origin + "/__test/ok")
             driver.js("localStorage.removeItem(arguments[0]);", "rushline.preferences." + store)
+
+    def test_phone_game_screen_after_play(self):
+        # Twelve game minutes of a thrifty player, as on the desktop: stations open, trains carry people.
+        url = self.phone_after_play("phone-game-played", 720)
+        map_box = [0, 500, PHONE_PIXELS[0], 2000]
+        changed = self.differing_in_page(self.phone(), url, self.phone_start_picture(), map_box)
+        self.check(changed > 0.02, "the played map looks like the fresh one (%.1f%% differ)" % (100 * changed))
+
+    def test_phone_game_screen_after_an_hour(self):
+        # An hour of it: the third map, its network framed between the header and the cards.
+        self.phone_after_play("phone-game-hour", 3600)
 
     def test_phone_game_screen_behind_a_notch(self):
         start = self.phone_start_picture()
@@ -576,15 +586,13 @@ class Suite:
             PHONE_FRAMES, os.getpid()))
         self.save("web-phone-game-notch.png", data_url_png(url))
         width, height = PHONE_PIXELS
-        # The header moves down out of the notch, the bottom controls up off the home indicator,
-        # and the map between them stays where it is.
+        # The header moves down out of the notch and the bottom controls up off the home indicator
+        # (the map is framed in what is left between them, so it moves with them).
         # At level start the header's band ends near y 250 and the controls begin near y 2200.
         top = self.differing_in_page(driver, url, start, [0, 260, width, 380])
         bottom = self.differing_in_page(driver, url, start, [0, height - 110, width, height])
-        middle = self.differing_in_page(driver, url, start, [0, 420, width, 2000])
         self.check(top > 0.5, "the header did not move out of the notch (%.1f%% differ)" % (100 * top))
         self.check(bottom > 0.3, "the bottom controls did not move up (%.1f%% differ)" % (100 * bottom))
-        self.check(middle <= MAX_DIFFERING, "the notch changed the map (%.2f%% differ)" % (100 * middle))
 
     def test_a_lost_webgl_context_comes_back_drawing(self):
         self.d.go(self.origin + "/site/index.html?scene=sample&fixed-step&store=test-context")

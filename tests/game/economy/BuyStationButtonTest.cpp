@@ -131,15 +131,17 @@ TEST_F(BuyStationButtonTest, OnAYoungMapTheCameraIsSteeredAgainEveryFiveSeconds)
 }
 
 TEST_F(BuyStationButtonTest, KeepsItsSizeOnTheMapWhileTheCameraZooms) {
+    // The whole control scales; the button inside keeps its own scale for its press look.
     engine::Camera* camera = engine::Camera::Main(harness.Rt());
     camera->orthographicSize = 12.0f;
     harness.RunFrames(1);
-    EXPECT_FLOAT_EQ(button->btn->GetTransform().LocalScale().x, 0.5f);
-    EXPECT_FLOAT_EQ(button->btn->GetTransform().LocalScale().y, 0.5f);
-    EXPECT_FLOAT_EQ(button->btn->GetTransform().LocalScale().z, 1.0f);
+    EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().x, 0.5f);
+    EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().y, 0.5f);
+    EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().z, 1.0f);
+    EXPECT_FLOAT_EQ(button->btn->GetTransform().LocalScale().x, 1.0f);
     camera->orthographicSize = 3.0f;
     harness.RunFrames(1);
-    EXPECT_FLOAT_EQ(button->btn->GetTransform().LocalScale().x, 2.0f);
+    EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().x, 2.0f);
 }
 
 TEST_F(BuyStationButtonTest, UnsubscribesWhenDestroyed) {

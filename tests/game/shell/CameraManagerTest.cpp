@@ -2,6 +2,8 @@
 // zoom-out, the station cursor's placement and visibility, and the first-touch reader.
 #include "game/shell/CameraManager.h"
 
+#include "game/shell/CameraFraming.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,6 +51,18 @@ protected:
     ~CameraTest() override { game::AdminPanel::SetAutoMoveCamera(true); }
 
     engine::Transform& Cam() { return camera->GetTransform(); }
+
+    /// A header over the top 300 px of the screen and cards over the bottom 400 px: the map is
+    /// seen between y 400 and y 1620.
+    void AddCovers() {
+        engine::GameObject* canvas = &safeArea->GetGameObject();
+        manager->_header = engine::Ref<engine::RectTransform>(
+            uitest::MakeRect(h.Rt(), canvas, "Header", {0.0f, 810.0f}, {1080.0f, 300.0f}));
+        manager->_cards = engine::Ref<engine::RectTransform>(
+            uitest::MakeRect(h.Rt(), canvas, "Cards", {0.0f, -760.0f}, {1080.0f, 400.0f}));
+    }
+    /// Where a world point is on the screen, pixels.
+    Vector2 OnScreen(Vector3 world) const { return camera->WorldToScreenPoint(world).XY(); }
 
     engine::Harness h;
     engine::Camera* camera = nullptr;
@@ -211,6 +225,12 @@ protected:
         level->CursorStation = cursor;
         manager->currentLevel = level;
         manager->nextToBuyStation = [this] { return next; };
+        // A new offer is framed at once; the cases below look at a map the player has since
+        // panned away from it.
+        h.RunFrames(1);
+        Cam().SetPosition({1.0f, 2.0f, 0.0f});
+        zoom->SetZoom(5.0f);
+        cursor->SetActive(false);
     }
     bool Shown() const { return cursor->ActiveSelf(); }
 
@@ -274,6 +294,155 @@ TEST_F(CursorTest, NoNextStationLeavesTheCursorAsItIs) {
     h.RunFrames(1);
     EXPECT_EQ(cursor->GetTransform().LocalPosition(), Vector3(1.0f, 2.0f, 3.0f));
     EXPECT_FALSE(Shown());
+}
+
+TEST_F(CursorTest, ItStaysBetweenTheHeaderAndTheCardsAndPointsAtTheStation) {
+    AddCovers();
+    manager->cursorInset = 0.25f;  // 48 px at zoom 5
+    BuildLevel(5, {1.0f, 2.0f, 0.0f}, false);
+    struct Case {
+        const char* what;
+        Vector3 station;
+        Vector2 cursor;  ///< where it goes on the screen
+    };
+    const Case cases[] = {
+        {"above the view, under the header", {1.0f, 6.5f, 0.0f}, {540.0f, 1620.0f - 48.0f}},
+        {"below, under the cards", {1.0f, -1.5f, 0.0f}, {540.0f, 400.0f + 48.0f}},
+        {"off to the right", {9.0f, 2.3f, 0.0f}, {1080.0f - 48.0f, 1017.6f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        next->GetTransform().SetPosition(c.station);
+        h.RunFrames(1);
+        EXPECT_TRUE(Shown());
+        const Vector2 at = OnScreen(cursor->GetTransform().Position());
+        EXPECT_NEAR(at.x, c.cursor.x, 0.5f);
+        EXPECT_NEAR(at.y, c.cursor.y, 0.5f);
+        // It turns from the visible area's centre (540, 1010) towards the station.
+        const Vector2 to = OnScreen(c.station) - Vector2{540.0f, 1010.0f};
+        EXPECT_NEAR(cursor->GetTransform().EulerAngles().z,
+                    std::atan2(to.y, to.x) * engine::kRadToDeg, 0.01f);
+    }
+    next->GetTransform().SetPosition({1.0f, 2.0f, 0.0f});  // in the visible area
+    h.RunFrames(1);
+    EXPECT_FALSE(Shown());
+}
+
+// The frame: a level of open stations and an offer, seen between a header and cards.
+class FrameTest : public CameraTest {
+protected:
+    FrameTest() {
+        AddCovers();
+        manager->stationRoom = 0.5f;
+        manager->counterRight = 1.0f;
+        level = h.Rt().CreateObject("Level")->AddComponent<game::Level>();
+        line =
+            h.Rt().CreateObject("Line", &level->GetGameObject())->AddComponent<game::LineMetro>();
+        level->lines.push_back(line);
+        manager->currentLevel = level;
+        manager->nextToBuyStation = [this] { return offer; };
+    }
+    game::StationMetro* AddStation(Vector3 at, bool open) {
+        engine::GameObject* o =
+            h.Rt().CreateObject("S" + std::to_string(line->points.size()), &line->GetGameObject());
+        o->GetTransform().SetPosition(at);
+        auto* s = o->AddComponent<game::StationMetro>();
+        s->IsActive = open;
+        line->points.push_back(s);
+        return s;
+    }
+    engine::Rect Seen() const { return manager->VisibleWorldRect(); }
+    /// Every open station with its room and the offer inside the visible area.
+    bool AllInView() const {
+        return game::CameraFraming::Inside(manager->FrameSubject().full, Seen(), 1e-3f);
+    }
+
+    game::Level* level = nullptr;
+    game::LineMetro* line = nullptr;
+    game::StationMetro* offer = nullptr;
+};
+
+TEST_F(FrameTest, TheFirstOfferIsFramedAtOnceWithTheNetworkAndLaterOnesGlideIn) {
+    AddStation({-3.0f, 0.0f, 0.0f}, true);
+    AddStation({3.0f, 0.0f, 0.0f}, true);
+    offer = AddStation({6.0f, 8.0f, 0.0f}, false);
+    h.RunFrames(1);
+    EXPECT_FALSE(manager->animRuns) << "the level's start is not a glide";
+    EXPECT_TRUE(AllInView());
+    // 10 units wide in 1080 px: zoom 10 · 1920 / 2160.
+    EXPECT_NEAR(zoom->Zoom(), 10.0f * 1920.0f / 2160.0f, 1e-3f);
+    EXPECT_NEAR(Seen().Center().x, 1.5f, 1e-3f) << "the stations' middle";
+
+    offer->IsActive = true;  // bought: the next offer is down on the left
+    offer = AddStation({-5.0f, -3.0f, 0.0f}, false);
+    h.RunFrames(1);
+    EXPECT_TRUE(manager->animRuns);
+    h.RunSeconds(0.55);
+    EXPECT_FALSE(manager->animRuns);
+    EXPECT_TRUE(AllInView()) << "zoomed out to " << zoom->Zoom();
+}
+
+TEST_F(FrameTest, WhenTheNetworkCannotFitTheOfferAndItsRoomStillDo) {
+    AddStation({-9.0f, 0.0f, 0.0f}, true);
+    AddStation({9.0f, 0.0f, 0.0f}, true);
+    offer = AddStation({9.5f, 12.0f, 0.0f}, false);
+    h.RunFrames(1);
+    EXPECT_FLOAT_EQ(zoom->Zoom(), zoom->MaxZoom());
+    EXPECT_FALSE(AllInView());
+    EXPECT_TRUE(game::CameraFraming::Inside(manager->OfferWorldRect(), Seen(), 1e-3f));
+}
+
+TEST_F(FrameTest, AMoveToAnAffordableStationKeepsTheNetworkInView) {
+    AddStation({-4.0f, 0.0f, 0.0f}, true);
+    AddStation({-2.0f, 0.0f, 0.0f}, true);
+    h.RunFrames(1);  // no offer: nothing is framed
+    EXPECT_EQ(Cam().Position(), Vector3(1.0f, 2.0f, 0.0f));
+    manager->MoveTo({4.0f, 1.0f, 0.0f});
+    h.RunSeconds(0.55);
+    EXPECT_TRUE(AllInView());
+    const engine::Rect seen = Seen();
+    EXPECT_TRUE(seen.Contains({4.0f, 1.0f}));
+    // The middle of the stations' markers (from -4.5) and the point (to 4.3), not the point.
+    EXPECT_NEAR(seen.Center().x, -0.1f, 1e-3f);
+}
+
+TEST_F(FrameTest, WhenTheVisibleAreaChangesUnderAnUntouchedFrameItFramesAgain) {
+    AddStation({-3.0f, 0.0f, 0.0f}, true);
+    AddStation({3.0f, 0.0f, 0.0f}, true);
+    offer = AddStation({0.0f, 3.0f, 0.0f}, false);
+    h.RunFrames(1);
+    const Vector2 before = Seen().Center();
+    manager->_cards.Get()->GetGameObject().SetActive(false);  // the bottom of the map shows too
+    h.RunFrames(1);
+    EXPECT_NEAR(Seen().Center().x, before.x, 1e-3f);
+    EXPECT_NEAR(Seen().Center().y, before.y, 1e-3f) << "still centred on the network";
+    EXPECT_TRUE(AllInView());
+
+    Cam().SetPosition(Cam().Position() + Vector3(0.5f, 0.0f, 0.0f));  // the player pans
+    const Vector3 panned = Cam().Position();
+    manager->_cards.Get()->GetGameObject().SetActive(true);
+    h.RunFrames(1);
+    EXPECT_EQ(Cam().Position(), panned) << "a frame the player moved is theirs";
+}
+
+TEST_F(FrameTest, ItNeverZoomsInOnThePlayerNorMovesWhenCameraMovesAreOff) {
+    AddStation({-1.0f, 0.0f, 0.0f}, true);
+    AddStation({1.0f, 0.0f, 0.0f}, true);
+    offer = AddStation({0.0f, 1.0f, 0.0f}, false);
+    h.RunFrames(1);
+    EXPECT_FLOAT_EQ(zoom->Zoom(), 5.0f) << "a small network keeps the player's zoom";
+    zoom->SetZoom(11.0f);  // the player zooms out
+    offer->IsActive = true;
+    offer = AddStation({0.0f, 2.0f, 0.0f}, false);
+    h.RunSeconds(0.6);
+    EXPECT_FLOAT_EQ(zoom->Zoom(), 11.0f);
+
+    game::AdminPanel::SetAutoMoveCamera(false);
+    const Vector3 at = Cam().Position();
+    offer->IsActive = true;
+    offer = AddStation({8.0f, 12.0f, 0.0f}, false);
+    h.RunSeconds(0.6);
+    EXPECT_EQ(Cam().Position(), at);
 }
 
 }  // namespace

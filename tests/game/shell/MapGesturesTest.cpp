@@ -1,6 +1,7 @@
 // The map's mouse and finger gestures on the real game scene: a drag pans the camera by the
 // distance dragged, the wheel zooms in and out within the zoom limits, the level's bounds hold
-// against a long drag, and neither gesture acts when it starts on the header.
+// the centre of the visible map (between the header and the cards) against a long drag, and
+// neither gesture acts when it starts on the header.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +37,9 @@ protected:
     }
 
     Vector3 CameraPosition() const { return camera->GetTransform().Position(); }
+    /// The centre of the part of the map seen between the header and the cards: what the
+    /// level's bounds hold.
+    Vector2 ViewCentre() const { return manager->VisibleWorldRect().Center(); }
     /// World units per screen pixel at the current zoom (orthographic size is half the height).
     float WorldPerPixel() {
         return 2.0f * camera->orthographicSize / static_cast<float>(w.h.GetScreen().Height());
@@ -47,7 +51,7 @@ protected:
     Vector2 HeaderPoint() {
         return {w.h.GetScreen().Width() * 0.5f, w.h.GetScreen().Height() * 0.97f};
     }
-    bool InsideBounds(Vector3 p) const {
+    bool InsideBounds(Vector2 p) const {
         constexpr float kEps = 1e-4f;
         return p.x >= manager->xMin - kEps && p.x <= manager->xMax + kEps &&
                p.y >= manager->yMin - kEps && p.y <= manager->yMax + kEps;
@@ -66,25 +70,26 @@ TEST_F(MapGesturesTest, TheGameSceneHasItsCameraGestures) {
     EXPECT_LT(manager->xMin, manager->xMax);
     EXPECT_LT(manager->yMin, manager->yMax);
     EXPECT_FALSE(manager->animRuns) << "the glide to the level is still running";
-    EXPECT_TRUE(InsideBounds(CameraPosition()));
+    EXPECT_TRUE(InsideBounds(ViewCentre()));
 }
 
 TEST_F(MapGesturesTest, ADragMovesTheMapWithTheFinger) {
     ASSERT_NE(manager, nullptr);
     const Vector3 start = CameraPosition();
+    const Vector2 view = ViewCentre();
     // Drag the way that has room: the camera goes the other way, so a drag to the right needs
-    // room on the left of the camera.
+    // room on the left of the view.
     const float room = 60.0f * WorldPerPixel();
-    const float dx = start.x - room >= manager->xMin ? 60.0f : -60.0f;
-    const float dy = start.y - room >= manager->yMin ? 60.0f : -60.0f;
-    ASSERT_TRUE(start.x - dx * WorldPerPixel() >= manager->xMin &&
-                start.x - dx * WorldPerPixel() <= manager->xMax)
+    const float dx = view.x - room >= manager->xMin ? 60.0f : -60.0f;
+    const float dy = view.y - room >= manager->yMin ? 60.0f : -60.0f;
+    ASSERT_TRUE(view.x - dx * WorldPerPixel() >= manager->xMin &&
+                view.x - dx * WorldPerPixel() <= manager->xMax)
         << "the level is too narrow to pan";
     const float expected = WorldPerPixel();
     w.h.Drag(MapPoint(), MapPoint() + Vector2{dx, dy});
     const Vector3 end = CameraPosition();
     EXPECT_NEAR(end.x, start.x - dx * expected, 1e-3f);
-    if (start.y - dy * expected >= manager->yMin && start.y - dy * expected <= manager->yMax) {
+    if (view.y - dy * expected >= manager->yMin && view.y - dy * expected <= manager->yMax) {
         EXPECT_NEAR(end.y, start.y - dy * expected, 1e-3f);
     }
     EXPECT_FLOAT_EQ(camera->orthographicSize, zoom->Zoom());
@@ -110,7 +115,7 @@ TEST_F(MapGesturesTest, ALongDragStopsAtTheLevelsBounds) {
         for (int i = 0; i < 6; ++i) {
             w.h.Drag(from, from + c.step, 8);
         }
-        const Vector3 p = CameraPosition();
+        const Vector2 p = ViewCentre();
         EXPECT_NEAR(c.isX ? p.x : p.y, manager->*c.bound, 1e-3f)
             << "drag by " << c.step.x << "," << c.step.y;
         EXPECT_TRUE(InsideBounds(p));
@@ -136,7 +141,7 @@ TEST_F(MapGesturesTest, TheWheelZoomsWithinTheLimits) {
         w.h.Wheel(-1.0f, MapPoint());
     }
     EXPECT_FLOAT_EQ(zoom->Zoom(), zoom->MaxZoom());
-    EXPECT_TRUE(InsideBounds(CameraPosition()));
+    EXPECT_TRUE(InsideBounds(ViewCentre()));
 }
 
 TEST_F(MapGesturesTest, GesturesThatStartOnTheHeaderLeaveTheMapAlone) {

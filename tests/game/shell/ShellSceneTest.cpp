@@ -93,15 +93,19 @@ TEST_F(ShellSceneTest, TheSettingsButtonOpensTheSettingsWhichSwitchAndPersist) {
     EXPECT_FALSE(Popup::AnyActive(w.Rt()));
 }
 
-TEST_F(ShellSceneTest, TheBoundsOfTheLevelHoldTheCamera) {
+TEST_F(ShellSceneTest, TheBoundsOfTheLevelHoldTheCentreOfTheVisibleMap) {
     const Level& level = *GameManager::Instance()->CurrentLevel();
-    engine::Transform& camera = w.h.Find("Main Camera")->GetTransform();
+    engine::GameObject* cameraObject = w.h.Find("Main Camera");
+    engine::Transform& camera = cameraObject->GetTransform();
+    const auto* manager = cameraObject->GetComponent<CameraManager>();
     w.h.RunSeconds(2.0);  // the glide to the first affordable station is over
     camera.SetPosition({1e4f, -1e4f, 0.0f});
     w.h.RunFrames(1);
     const engine::Rect& r = level.CameraRestrictionsRect;
-    EXPECT_FLOAT_EQ(camera.Position().x, r.x + r.width);
-    EXPECT_FLOAT_EQ(camera.Position().y, r.y);
+    const engine::Vector2 view = manager->VisibleWorldRect().Center();
+    EXPECT_NEAR(view.x, r.x + r.width, 1e-3f);
+    EXPECT_NEAR(view.y, r.y, 1e-3f);
+    EXPECT_EQ(camera.Position().z, 0.0f);
 }
 
 TEST_F(ShellSceneTest, AStationOpeningZoomsOutPlaysItsSoundAndVibrates) {
