@@ -9,6 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/TextLabel.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
@@ -128,7 +129,7 @@ TEST_F(SampleSceneTest, AReloadKeepsTheRecordAndBuildsTheSceneAgain) {
     EXPECT_EQ(camera->GetTransform().Position(), manager->CurrentLevel()->camPositionLevel);
 }
 
-TEST_F(SampleSceneTest, ABrokenLevelIsLeftOutWithAnErrorAndTheGameStillRuns) {
+TEST_F(SampleSceneTest, ALevelThatCannotBeReadStopsTheGameAndTheScreenNamesIt) {
     test::ContentFiles files;
     for (const char* name : {"tuning/GameData.json", "tuning/UpgradeStationData.json",
                              "tuning/UpgradeTrainData.json", "levels/harbour.json"}) {
@@ -144,16 +145,33 @@ TEST_F(SampleSceneTest, ABrokenLevelIsLeftOutWithAnErrorAndTheGameStillRuns) {
         }
     });
 
-    SampleScene::Register(rt);
+    bool installed = false;
+    SampleScene::Register(rt, [&](engine::Runtime&, GameManager&) { installed = true; });
     rt.LoadScene(SampleScene::kName);
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("assets/levels/broken.json: camera"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("assets/levels/missing.json"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("cannot start"), std::string::npos) << errors[2];
+    // No level is played, and the parts that would load and save the game are not there.
+    EXPECT_FALSE(installed);
     GameManager* manager = GameManager::Instance();
-    ASSERT_EQ(manager->levels.size(), 1u);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->levels.empty());
     rt.RunFrames(60, kFrame);
-    EXPECT_EQ(manager->CurrentLevel()->LevelName(), "Harbour");
-    EXPECT_EQ(rt.FindComponents<TrainMetro>().size(), 1u);
+    EXPECT_EQ(manager->CurrentLevel(), nullptr);
+    EXPECT_TRUE(rt.FindComponents<TrainMetro>().empty());
+
+    const engine::GameObject* screen = rt.Find(SampleScene::kContentErrorCanvas);
+    ASSERT_NE(screen, nullptr);
+    std::string shown;
+    for (const engine::TextLabel* label : rt.FindComponents<engine::TextLabel>()) {
+        shown += label->text + "\n";
+    }
+    EXPECT_NE(shown.find("Rushline cannot start"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("assets/levels/broken.json\nassets/levels/missing.json"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("harbour"), std::string::npos) << shown;
 }
 
 TEST_F(SampleSceneTest, WithoutAnyLevelTheSceneStillStarts) {
