@@ -18,6 +18,7 @@
 #include "game/progress/SaveStatus.h"
 #include "game/progress/SavedGlobals.h"
 #include "game/progress/SavedValueReader.h"
+#include "game/progress/SavedValueWriter.h"
 #include "game/progress/TutorialProgress.h"
 
 namespace game {
@@ -356,8 +357,9 @@ void SaveAndLoad::SaveLevel() {
         SaveStatus::Of(GetRuntime()).Record(false);
         return;
     }
-    store->SetInt(kTutorialStepKey, TutorialProgress::CurrentStep());
-    store->SetInt(kLevelIndexKey, GD->curLevelIndex);
+    SavedValueWriter write(*store);
+    write.Int(kTutorialStepKey, TutorialProgress::CurrentStep());
+    write.Int(kLevelIndexKey, GD->curLevelIndex);
     if (_level != nullptr && !_levelCleared) {
         for (const LineMetro* line : _level->LinesMetro()) {
             SaveLine(*line);
@@ -403,12 +405,13 @@ void SaveAndLoad::SaveLine(const LineMetro& line) {
         trainsOnLine += std::to_string(TrainsOn(*station, line));
     }
     const auto keys = LineKeys(line.GetGameObject().Name());
-    store->SetString(keys[0], open);
-    store->SetString(keys[1], train);
-    store->SetString(keys[2], level);
-    store->SetString(keys[3], price);
-    store->SetString(keys[4], trainsLevel);
-    store->SetString(TrainsOnLineKey(line.GetGameObject().Name()), trainsOnLine);
+    SavedValueWriter write(*store);
+    write.String(keys[0], open);
+    write.String(keys[1], train);
+    write.String(keys[2], level);
+    write.String(keys[3], price);
+    write.String(keys[4], trainsLevel);
+    write.String(TrainsOnLineKey(line.GetGameObject().Name()), trainsOnLine);
 }
 
 // ---- level change -------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/prefs/PreferencesStore.h"
 #include "game/metro/GameData.h"
 #include "game/progress/SaveFormat.h"
+#include "game/progress/SavedValueWriter.h"
 
 namespace game {
 namespace {
@@ -226,20 +227,21 @@ void SavedGlobals::Load(const SavedValueReader& read, GameData& data, const std:
 }
 
 void SavedGlobals::Save(engine::PreferencesStore& store, const GameData& data) {
+    SavedValueWriter write(store);
     for (const GlobalKey& k : kGlobals) {
         const double value = Get(k.field, data);
         switch (k.entry) {
             case Entry::Int:
-                store.SetInt(k.key, static_cast<int>(value));
+                write.Int(k.key, static_cast<int>(value));
                 break;
             case Entry::Float:
-                store.SetFloat(k.key, static_cast<float>(value));
+                write.Float(k.key, static_cast<float>(value));
                 break;
             case Entry::Text:
-                store.SetString(k.key, SaveFormat::WriteDouble(value));
+                write.String(k.key, SaveFormat::WriteDouble(value));
                 break;
             case Entry::Date:
-                store.SetString(k.key, data.*std::get<std::string GameData::*>(k.field));
+                write.String(k.key, data.*std::get<std::string GameData::*>(k.field));
                 break;
         }
     }

@@ -1,9 +1,9 @@
 #include "game/progress/SavedValueReader.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferencesStore.h"
@@ -21,8 +21,10 @@ bool HoldsInt(const engine::PreferencesStore& store, std::string_view key) {
 }
 
 bool HoldsFloat(const engine::PreferencesStore& store, std::string_view key) {
-    return std::bit_cast<std::uint32_t>(store.GetFloat(key, 0.0f)) ==
-           std::bit_cast<std::uint32_t>(store.GetFloat(key, 1.0f));
+    // Bit for bit, so a stored NaN counts (the web toolchain's library has no std::bit_cast).
+    const float a = store.GetFloat(key, 0.0f);
+    const float b = store.GetFloat(key, 1.0f);
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 bool HoldsString(const engine::PreferencesStore& store, std::string_view key) {

@@ -584,6 +584,17 @@ class Suite:
         ok, text = self.checks("prefs_read", key)
         self.check(ok, text)
 
+    def test_an_autosave_fits_in_a_frame(self):
+        self.open_checks()
+        key = "rushline.preferences.check-cost"
+        ok, text = self.checks("prefs_save_cost", key)
+        print("  web save of a played game: " + text)
+        self.d.js("localStorage.removeItem(arguments[0]);", key)
+        self.check(ok, text)
+        # A 60 fps frame has 16.7 ms; a save must leave most of it to the game.
+        worst = float(text.split("max ")[1].split(" ms")[0]) if ok else 1e9
+        self.check(worst < 8.0, "a save took %.2f ms" % worst)
+
     def test_damaged_preferences_are_kept_aside(self):
         self.open_checks()
         key = "rushline.preferences.check-damaged"

@@ -823,6 +823,30 @@ TEST(SaveAndLoadEvents, AStoreThatCannotWriteItsJournalFailsTheSaveAndSaysSo) {
     EXPECT_FALSE(SaveStatus::Of(game.runtime).Failing());
 }
 
+TEST(SaveAndLoadEvents, ASaveCommitsOnlyTheValuesThatChanged) {
+    engine::PreferenceTable table;
+    table["MetroLevel"] = std::string("3");  // another kind: rewritten as the int it should be
+    MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+    game.AddLine(*game.AddLevel("A"), "Red", "SPs");
+    ErrorLines errors;
+    game.save->LoadGame();
+    game.save->SaveGame();
+    game.data.SetMoney(191.5);
+    ++game.data.upgradesCount;
+    game.Memory().FailNextSaves(1);  // so the changes stay pending, to be looked at
+    game.save->SaveLevel();
+    std::vector<std::string> pending;
+    for (const auto& [key, value] : game.Memory().PendingChanges().keys) {
+        pending.push_back(key);
+    }
+    EXPECT_EQ(pending, (std::vector<std::string>{"money", "upgradesCount"}));
+    game.save->SaveLevel();
+    EXPECT_EQ(game.Memory().Durable().at("money"), engine::PreferenceValue(std::string("191.5")));
+    EXPECT_EQ(game.Memory().Durable().at("MetroLevel"), engine::PreferenceValue(0));
+    EXPECT_EQ(game.Memory().Durable().at("RedTrainsOnLine"),
+              engine::PreferenceValue(std::string("000")));
+}
+
 // ---- autosave ----------------------------------------------------------------------------------
 
 TEST(SaveAndLoadAutosave, TheGameSavesEveryThirtySecondsOfPlay) {
