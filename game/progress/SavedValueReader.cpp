@@ -65,12 +65,7 @@ int SavedValueReader::Int(std::string_view key, int fallback, SavedRange range) 
         Report(key, Describe(key), "where a whole number belongs", used);
         return fallback;
     }
-    const int value = store_->GetInt(key, fallback);
-    if (!range.Contains(value)) {
-        Report(key, Describe(key), "outside " + range.Text(), used);
-        return fallback;
-    }
-    return value;
+    return InRange(key, store_->GetInt(key, fallback), fallback, range, used);
 }
 
 float SavedValueReader::Float(std::string_view key, float fallback, SavedRange range) const {
@@ -82,8 +77,13 @@ float SavedValueReader::Float(std::string_view key, float fallback, SavedRange r
         Report(key, Describe(key), "where a number belongs", used);
         return fallback;
     }
-    const float value = store_->GetFloat(key, fallback);
-    if (!range.Contains(value)) {
+    return InRange(key, store_->GetFloat(key, fallback), fallback, range, used);
+}
+
+template <class T>
+T SavedValueReader::InRange(std::string_view key, T value, T fallback, SavedRange range,
+                            const std::string& used) const {
+    if (!range.Contains(static_cast<double>(value))) {
         Report(key, Describe(key), "outside " + range.Text(), used);
         return fallback;
     }
@@ -101,11 +101,7 @@ double SavedValueReader::TextDouble(std::string_view key, double fallback, Saved
         Report(key, Describe(key), "which is not a number", used);
         return fallback;
     }
-    if (!range.Contains(*value)) {
-        Report(key, Describe(key), "outside " + range.Text(), used);
-        return fallback;
-    }
-    return *value;
+    return InRange(key, *value, fallback, range, used);
 }
 
 std::string SavedValueReader::Date(std::string_view key, const std::string& fallback) const {

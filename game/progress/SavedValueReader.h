@@ -59,8 +59,12 @@ public:
     static std::string Quoted(std::string_view text);
 
 private:
-    /// What `key` holds, as a report shows it: "the text \"abc\"", "the float 1.5", …
+    /// What `key` holds, as a report shows it: "\"abc\"", "the float 1.5", …
     std::string Describe(std::string_view key) const;
+    /// `value` when it is inside `range`; else `fallback`, reported with `used` as its text.
+    template <class T>
+    T InRange(std::string_view key, T value, T fallback, SavedRange range,
+              const std::string& used) const;
 
     const engine::PreferencesStore* store_;
 };
