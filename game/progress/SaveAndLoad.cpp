@@ -491,7 +491,9 @@ void SaveAndLoad::Update() {
 }
 
 void SaveAndLoad::LateUpdate() {
-    if (!_loaded) {
+    // A scene about to be replaced has had its last say: the tuning panel's wipe empties the
+    // store and reloads, and an autosave now would write the wiped game back.
+    if (!_loaded || GetRuntime().SceneLoadPending()) {
         return;
     }
     // At the end of the frame, so one save holds everything a purchase changed. The first mark

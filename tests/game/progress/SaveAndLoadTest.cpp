@@ -874,6 +874,24 @@ TEST(SaveAndLoadAutosave, TheGameSavesEveryThirtySecondsOfPlay) {
     EXPECT_EQ(store.SaveCalls(), 4);
 }
 
+TEST(SaveAndLoadAutosave, NothingIsSavedInTheFrameThatReplacesTheScene) {
+    MiniGame game;
+    game.runtime.RegisterScene("Next", [](engine::Runtime&, engine::Scene&) {});
+    game.AddLine(*game.AddLevel("A"), "Red", "SSs");
+    game.save->LoadGame();
+    game.runtime.RunFrames(299, 0.1);  // 29.9 s: the next frame is due an autosave
+    struct Wipe : engine::Component {
+        void Update() override {
+            GetRuntime().GetService<engine::PreferencesStore>()->DeleteAll();
+            GetRuntime().LoadScene("Next");
+        }
+    };
+    game.runtime.CreateObject("Wipe")->AddComponent<Wipe>();
+    game.runtime.RunFrames(2, 0.1);
+    EXPECT_EQ(game.Memory().SaveCalls(), 0);
+    EXPECT_TRUE(game.Memory().Entries().empty());
+}
+
 TEST(SaveAndLoadAutosave, APurchaseOrUpgradeIsSavedAtTheEndOfItsFrameAndIncomeIsNot) {
     struct Case {
         const char* what;
