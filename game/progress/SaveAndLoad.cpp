@@ -1,3 +1,5 @@
+// Sections: helpers (decoding a stored line, counting trains) · loading · saving · level change ·
+// autosave · application events.
 #include "game/progress/SaveAndLoad.h"
 
 #include <algorithm>
@@ -508,8 +510,7 @@ void SaveAndLoad::LateUpdate() {
     }
 }
 
-// ---- application events
-// ---------------------------------------------------------------------------
+// ---- application events -----------------------------------------------------------------------
 
 void SaveAndLoad::Awake() {
     const engine::PreferencesStore* store = Store();
