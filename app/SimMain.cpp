@@ -1,5 +1,7 @@
 // rushline-sim — plays the game headless for a span of game time on the real store.
-// Exit status: 0 after a run, 2 for a bad command line (with the usage on standard error).
+// Exit status: 0 after a run whose final save succeeded, 2 for a bad command line (with the
+// usage on standard error) or an unwritable report, 3 when the final save failed, 4 when the
+// game's level files cannot be read (see --help).
 #include <iostream>
 
 #include "app/sim/SimGame.h"

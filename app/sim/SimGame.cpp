@@ -17,6 +17,7 @@
 #include "engine/ui/Screen.h"
 #include "game/metro/GameContext.h"
 #include "game/metro/GameManager.h"
+#include "game/progress/SaveStatus.h"
 #include "game/scenes/SampleScene.h"
 #include "game/setup/GameScenes.h"
 
@@ -89,6 +90,18 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
             out << SimState::StateJson(context->gameData, game::GameManager::Instance()).dump()
                 << '\n';
         }
+    }
+    const game::GameManager* manager = game::GameManager::Instance();
+    if (manager == nullptr || manager->Levels().empty()) {
+        err << "rushline-sim: the game did not start: its level files cannot be read (see the "
+               "errors above); the saved game is left as it is\n";
+        return kExitContentBroken;
+    }
+    const game::SaveStatus* status = rt.GetService<game::SaveStatus>();
+    if (status == nullptr || status->Failing()) {
+        err << "rushline-sim: the game could not be saved at the end of the run; what was played "
+               "since the last successful save is lost (see the errors above)\n";
+        return kExitNotSaved;
     }
     return 0;
 }

@@ -7,7 +7,8 @@
 // below 3 fps each frame counts the engine's cap of 1/3 s, so the game time asked is still played)
 // with the chosen bot, and ends with the
 // application's quit event, which saves the game — so a second run on the same directory
-// continues it. A damaged store is reported by the store and replaced by a fresh game.
+// continues it. A damaged store is reported by the store and replaced by a fresh game; a final
+// save that fails, or a game that cannot start, ends the run with a status of its own.
 #pragma once
 
 #include <ostream>
@@ -24,8 +25,14 @@ class SimGame {
 public:
     explicit SimGame(SimOptions options) : options_(std::move(options)) {}
 
+    /// Exit status: the final save failed, so the run's progress is not on the disk.
+    static constexpr int kExitNotSaved = 3;
+    /// Exit status: a level file cannot be read, so the game did not start (nothing was saved).
+    static constexpr int kExitContentBroken = 4;
+
     /// Plays the run; the state goes to `out` (with --state), messages to `err`. Returns the
-    /// process exit status: 0, or 2 when the report file cannot be written.
+    /// process exit status: 0; 2 when the report file cannot be written; kExitNotSaved or
+    /// kExitContentBroken.
     int Run(std::ostream& out, std::ostream& err);
 
     /// The extension of "SampleScene" that adds the economy and progression parts.

@@ -108,7 +108,10 @@ std::string SimOptionsParser::Usage() {
            "  --bot none|greedy   who plays: nobody, or a thrifty buyer (default none)\n"
            "  --report FILE       CSV, one row per game minute\n"
            "  --state             print the final state as one JSON object on standard output\n"
-           "  --help              print this text\n";
+           "  --help              print this text\n"
+           "Exit status: 0 when the game was saved at the end, 2 for a bad command line or\n"
+           "report file, 3 when the final save failed (this run's progress is lost), 4 when a\n"
+           "level file of the game cannot be read (the game does not start; nothing is saved).\n";
 }
 
 }  // namespace sim

@@ -36,7 +36,18 @@
 
 namespace engine {
 
-enum class FramePhase { Input, Time, Start, Update, Routines, Tweens, LateUpdate, Render, EndOfFrame, Cleanup };
+enum class FramePhase {
+    Input,
+    Time,
+    Start,
+    Update,
+    Routines,
+    Tweens,
+    LateUpdate,
+    Render,
+    EndOfFrame,
+    Cleanup
+};
 
 /// A service that wants to run in frame phases or hear about scene changes.
 class FrameSystem {
@@ -116,6 +127,8 @@ public:
     /// Builds the scene over the following frames; it replaces the active one when done.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
     const std::string& ActiveSceneName() const;
+    /// A LoadScene of this frame is waiting for the end of the frame.
+    bool SceneLoadPending() const { return !pendingSceneLoad_.empty(); }
     Scene& ActiveScene() { return *activeScene_; }
     Scene& PersistentScene() { return *persistentScene_; }
 
@@ -179,7 +192,8 @@ private:
     void DetachObject(GameObject& o);
     GameObject* MakeObject(std::string name, GameObject* parent, Scene& scene);
     void AttachToScene(std::shared_ptr<GameObject> object, GameObject* parent, Scene& scene);
-    GameObject* CloneTree(const GameObject& original, GameObject* parent, Scene& scene, CloneMap& map);
+    GameObject* CloneTree(const GameObject& original, GameObject* parent, Scene& scene,
+                          CloneMap& map);
 
     // frame phases
     void RunStarts();

@@ -1,10 +1,22 @@
 #include "game/economy/UpgradeManager.h"
 
+#include <limits>
+
 #include "game/metro/GameData.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Rounding.h"
 
 namespace game {
+namespace {
+
+/// +1 that stops at the int limit instead of overflowing.
+void Increment(int& count) {
+    if (count < std::numeric_limits<int>::max()) {
+        ++count;
+    }
+}
+
+}  // namespace
 
 bool UpgradeManager::TryCharge(bool force, double price) {
     if (force) {
@@ -24,7 +36,7 @@ void UpgradeManager::Finish(bool recalcMoneyPerSec, bool count) {
         }
     }
     if (count) {
-        _data->upgradesCount += 1;
+        Increment(_data->upgradesCount);
     }
     if (CanShowUpgradeInter()) {
         // The advertising side decides whether one really shows (its cooldown policy).
@@ -70,7 +82,7 @@ void UpgradeManager::UpgradeMetro(bool force) {
     if (!TryCharge(force, d.metroUpCurrentPrice)) {
         return;
     }
-    d.MetroLevel += 1;
+    Increment(d.MetroLevel);
     d.metroUpCurrentPrice = Rounding::AwayFromZero(
         d.metroUpCurrentPrice * static_cast<double>(d.metroUpProgression), 0);
     Finish(true, true);
@@ -83,8 +95,8 @@ void UpgradeManager::UpgradeOfflineReward(bool force) {
     }
     d.offlineUpCurPrice =
         Rounding::AwayFromZero(d.offlineUpCurPrice * d.offlineUpPriceProgression, 0);
-    d.offlineLevel += 1;
-    d.upgradesCount += 1;  // counted before the two value changes; the order has no effect
+    Increment(d.offlineLevel);
+    Increment(d.upgradesCount);  // counted before the two value changes; the order has no effect
     d.maxOfflineSecCurrent += d.maxOfflineSecPluseLevel;
     d.maxPercentOfflineCurrent += d.maxPercentOfflinePluse;
     Finish(false, false);

@@ -20,6 +20,13 @@ constexpr int kTargetFrameRate = 60;
 constexpr float kMoneyPerSecDelay = 0.5f;         ///< unscaled seconds after start
 constexpr float kLevelCompleteCheckDelay = 1.0f;  ///< unscaled seconds after start
 
+/// 13 × the seat stage, or 1 at stage 0. In double, so that no metro level can overflow it (its
+/// products with seats and people are exact in a double either way).
+double IncomeFactor(int metroLevel) {
+    const double f = 13.0 * static_cast<double>(GameData::StageFor(metroLevel));
+    return f > 1.0 ? f : 1.0;
+}
+
 }  // namespace
 
 // ---- registration ---------------------------------------------------------------------------
@@ -129,12 +136,10 @@ float GameManager::SpeedTrain() const {
 }
 
 double GameManager::PaymentFor(int people, const StationMetro& station) const {
-    const int stage = GameData::StageFor(gameData->MetroLevel);
-    const int f = 13 * stage;
-    const int factor = f > 1 ? f : 1;
+    const double factor = IncomeFactor(gameData->MetroLevel);
     const float m = hooks.moneyModifier ? hooks.moneyModifier() : 1.0f;
     double income = Rounding::AwayFromZero(
-        gameData->costCurrent * static_cast<double>(factor * people) * static_cast<double>(m), 2);
+        gameData->costCurrent * (factor * static_cast<double>(people)) * static_cast<double>(m), 2);
     const int level = station.StationLevel();
     if (level >= 1) {
         const double percent = upgradeStationData->BasicIncomeAt(level);
@@ -155,9 +160,7 @@ void GameManager::OnPayment(int people, StationMetro& station) {
 }
 
 void GameManager::NewCalcMoneyPerSec() {
-    const int stage = GameData::StageFor(gameData->MetroLevel);
-    const int f = 13 * stage;
-    const double factor = f > 0 ? static_cast<double>(f) : 1.0;
+    const double factor = IncomeFactor(gameData->MetroLevel);
 
     int trains = 0;
     bool anyLine = false;

@@ -1,5 +1,7 @@
 #include "game/metro/LineMetro.h"
 
+#include <optional>
+
 #include "engine/core/CloneMap.h"
 #include "engine/core/Runtime.h"
 #include "game/metro/GameManager.h"
@@ -23,7 +25,13 @@ void LineMetro::InitializationLine(Level& level) {
         Point* point = points[static_cast<std::size_t>(i)];
         point->Init(*this, i);
         if (StationMetro* station = point->AsStation()) {
-            if (CheckActiveStations() && station->IsActiveTrain()) {
+            // A save says how many of an interchange's trains run on each of its lines; without
+            // that, it would get a train on every line that lists it.
+            if (const std::optional<int> saved = station->SavedTrainsOn(*this)) {
+                for (int t = 0; t < *saved; ++t) {
+                    station->InitTrain(station->TrainStartLevel);
+                }
+            } else if (CheckActiveStations() && station->IsActiveTrain()) {
                 station->InitTrain(station->TrainStartLevel);
             }
             if (station->IsActive && station->IsActiveTrain()) {

@@ -39,7 +39,10 @@ public:
     const std::vector<Point*>& Points() const { return points; }
     TrainMetro* TrainPref() const { return trainPref; }
 
-    /// Initialises the points in order and creates the trains the line starts with.
+    /// Initialises the points in order and creates the trains the line starts with: the saved
+    /// count of each station's trains on this line, or, where the save does not say, one train
+    /// at each station with trains once two stations are open (and one at the first open
+    /// station when none has trains).
     void InitializationLine(Level& level);
     /// Grows the open track, draws segments; the stations of this line that may be bought now.
     /// While the game is paused: nothing changes and the list is empty.

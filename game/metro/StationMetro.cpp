@@ -321,6 +321,25 @@ void StationMetro::UpdateStationScale(bool withAnim) {
 
 // ---- trains ---------------------------------------------------------------------------------
 
+std::optional<int> StationMetro::SavedTrainsOn(const LineMetro& line) const {
+    for (const auto& [savedLine, count] : savedTrains_) {
+        if (savedLine == &line) {
+            return count;
+        }
+    }
+    return std::nullopt;
+}
+
+void StationMetro::SetSavedTrainsOn(const LineMetro& line, int count) {
+    for (auto& [savedLine, saved] : savedTrains_) {
+        if (savedLine == &line) {
+            saved = count;
+            return;
+        }
+    }
+    savedTrains_.emplace_back(&line, count);
+}
+
 void StationMetro::InitTrain(int levelTrain) {
     if (Line == nullptr) {
         return;

@@ -12,7 +12,9 @@
 // generator. Times are seconds of game time since start.
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -72,6 +74,12 @@ public:
     /// The station owns trains (set when the first is created or bought; restored by the save).
     bool IsActiveTrain() const { return isActiveTrain_; }
     void SetIsActiveTrain(bool value) { isActiveTrain_ = value; }
+    /// How many of this station's trains run on `line`, as the save holds it; the level's
+    /// initialisation creates that many there. Empty when the save does not say (a fresh level,
+    /// a save of an older version): the station then gets a train on each line with two open
+    /// stations, as those versions did.
+    std::optional<int> SavedTrainsOn(const LineMetro& line) const;
+    void SetSavedTrainsOn(const LineMetro& line, int count);
     /// Passengers waiting (never raised above the seats; lowered by boarding trains).
     int CurPassenger() const { return curPassenger_; }
     void SetCurPassenger(int value) { curPassenger_ = value; }
@@ -169,6 +177,7 @@ private:
     int _stationNumber = 0;
     double stationPrice_ = 0.0;
     std::vector<TrainMetro*> trains_;
+    std::vector<std::pair<const LineMetro*, int>> savedTrains_;
     bool isActiveTrain_ = false;
     int curPassenger_ = 0;
     TapLink tap_;

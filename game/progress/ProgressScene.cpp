@@ -16,6 +16,7 @@
 #include "game/progress/LevelCompletion.h"
 #include "game/progress/LevelProgressUI.h"
 #include "game/progress/SaveAndLoad.h"
+#include "game/progress/SaveNotice.h"
 
 namespace game {
 namespace {
@@ -34,6 +35,11 @@ struct Layout {
     static constexpr engine::Vector2 kBarSize{600.0f, 26.0f};
     static constexpr engine::Color kBarBack{1.0f, 1.0f, 1.0f, 0.25f};
     static constexpr engine::Color kBarFill{0.3f, 0.85f, 0.45f, 1.0f};
+    // The notice of a failed save, a slim strip just under the header band.
+    static constexpr engine::Vector2 kNoticeSize{760.0f, 56.0f};
+    static constexpr float kNoticeGap = 12.0f;
+    static constexpr float kNoticeFont = 30.0f;
+    static constexpr engine::Color kNoticeBack{0.62f, 0.14f, 0.12f, 0.92f};
 
     static constexpr engine::Vector2 kPanelSize{1000.0f, 1700.0f};
     // Opaque: nothing of the game shows through the panel.
@@ -119,6 +125,23 @@ void BuildHeader(engine::Runtime& rt, engine::GameObject* canvas, LevelProgressU
     Rect(rt, o, "MoneyPerSec", header, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -186.0f},
          {700.0f, 40.0f});
     ui->_moneyPerSec = AddLabel(*o, Layout::kSmallFont, Layout::kText);
+}
+
+void BuildSaveNotice(engine::Runtime& rt, engine::GameObject* header) {
+    engine::GameObject* o = nullptr;
+    Rect(rt, o, "SaveNotice", header, {0.5f, 1.0f}, {0.5f, 1.0f},
+         {0.0f, -Layout::kHeaderHeight - Layout::kNoticeGap}, Layout::kNoticeSize);
+    auto* notice = o->AddComponent<SaveNotice>();
+    engine::GameObject* strip = rt.CreateObject("Strip", o);
+    strip->AddComponent<engine::RectTransform>()->Stretch();
+    auto* back = strip->AddComponent<engine::Image>();
+    back->shape = engine::SpriteShape::RoundedRectangle;
+    back->cornerRadius = Layout::kNoticeSize.y / 2.0f;
+    back->color = Layout::kNoticeBack;
+    back->raycastTarget = false;  // the map under it still takes drags
+    ChildLabel(rt, *strip, Layout::kNoticeFont, Layout::kText)->text = SaveNotice::kText;
+    strip->SetActive(false);
+    notice->strip = strip;
 }
 
 engine::InputField* Field(engine::Runtime& rt, engine::GameObject* content, const char* name,
@@ -288,6 +311,7 @@ void ProgressScene::Install(engine::Runtime& rt, GameManager& manager,
     LevelProgressUI* header = nullptr;
     engine::GameObject* headerObject = nullptr;
     BuildHeader(rt, canvas, header, headerObject);
+    BuildSaveNotice(rt, headerObject);
     if (options.tuningPanel) {
         InstallAdminPanel(rt, *data, *save, *completion, *header, *headerObject);
     }

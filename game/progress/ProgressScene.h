@@ -1,5 +1,6 @@
 // ProgressScene — adds the persistence and progression parts to the game scene: the save and
-// load component with the start-up load, the level completion check, the header, and, in
+// load component with the start-up load, the level completion check, the header with the notice
+// of a failed save ("HudCanvas/Header/SaveNotice/Strip", shown while saves fail), and, in
 // developers' runs only, the hidden tuning panel. Called by the scene's extension after the map
 // is built.
 //

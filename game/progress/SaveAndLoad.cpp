@@ -1,6 +1,10 @@
+// Sections: helpers (decoding a stored line, counting trains) · loading · saving · level change ·
+// autosave · application events.
 #include "game/progress/SaveAndLoad.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -13,6 +17,10 @@
 #include "game/metro/StationMetro.h"
 #include "game/metro/TrainMetro.h"
 #include "game/progress/SaveFormat.h"
+#include "game/progress/SaveStatus.h"
+#include "game/progress/SavedGlobals.h"
+#include "game/progress/SavedValueReader.h"
+#include "game/progress/SavedValueWriter.h"
 #include "game/progress/TutorialProgress.h"
 
 namespace game {
@@ -20,83 +28,14 @@ namespace {
 
 constexpr std::string_view kTutorialStepKey = "TutorialStep";
 constexpr std::string_view kLevelIndexKey = "CurLevelIndex";
+/// What replaces a line whose saved strings cannot be used.
+constexpr std::string_view kMapLine = "the line as its map defines it";
 
-constexpr std::string_view kGlobalKeys[] = {
-    "MetroLevel",
-    "metroUpBasePrice",
-    "metroUpCurrentPrice",
-    "metroUpProgression",
-    "openStationBasePrice",
-    "openStationCurrentPrice",
-    "openStationProgression",
-    "openedStationsCount",
-    "upgradesCount",
-    "money",
-    "costBase",
-    "costCurrent",
-    "costProgression",
-    "costUpBasePrice",
-    "costUpCurrentPrice",
-    "costUpProgression",
-    "speedTrainBase",
-    "speedTrainCurrent",
-    "speedTrainProgressionIndex",
-    "speedUpBasePrice",
-    "speedUpCurrentPrice",
-    "speedUpProgression",
-    "intervalPassager",
-    "spreadPercent",
-    "loadSpeed",
-    "maxMoneyPerSec",
-    "lastSessionDate",
-    "maxOfflineSecBase",
-    "maxOfflineSecCurrent",
-    "maxOfflineSecPluseLevel",
-    "maxPercentOfflineBase",
-    "maxPercentOfflineCurrent",
-    "maxPercentOfflinePluse",
-    "offlineUpBasePrice",
-    "offlineUpCurPrice",
-    "offlineUpPriceProgression",
-    "offlineLevel",
-};
-
-// Readers: a missing key, a value of another type or malformed text give the default.
-class StoreReader {
-public:
-    explicit StoreReader(const engine::PreferencesStore* store) : store_(store) {}
-
-    int Int(std::string_view key, int fallback) const {
-        return store_ != nullptr ? store_->GetInt(key, fallback) : fallback;
-    }
-    float Float(std::string_view key, float fallback) const {
-        const float v = store_ != nullptr ? store_->GetFloat(key, fallback) : fallback;
-        return std::isfinite(v) ? v : Malformed(key, fallback);
-    }
-    double Double(std::string_view key, double fallback) const {
-        if (store_ == nullptr || !store_->HasKey(key)) {
-            return fallback;
-        }
-        const auto v = SaveFormat::ReadDouble(store_->GetString(key));
-        return v ? *v : Malformed(key, fallback);
-    }
-    std::string Date(std::string_view key, const std::string& fallback) const {
-        if (store_ == nullptr || !store_->HasKey(key)) {
-            return fallback;
-        }
-        std::string text = store_->GetString(key);
-        return SaveFormat::ReadDate(text) ? text : Malformed(key, fallback);
-    }
-
-private:
-    template <class T>
-    static T Malformed(std::string_view key, T fallback) {
-        engine::Log::Warning("save: the stored \"" + std::string(key) +
-                             "\" cannot be read; the fresh-game value is used");
-        return fallback;
-    }
-    const engine::PreferencesStore* store_;
-};
+// Tutorial steps are a short list; an index past its end means "done", so any small count is
+// one play can reach.
+constexpr SavedRange kTutorialSteps{0.0, 1000.0};
+constexpr SavedRange kLevelIndex{0.0, 2147483647.0};
+constexpr SavedRange kStationPrice{0.0, std::numeric_limits<double>::max()};
 
 int DigitAt(std::string_view text, std::size_t i) {
     const char c = text[i];
@@ -106,21 +45,93 @@ int DigitAt(std::string_view text, std::size_t i) {
 // One point of a stored line, decoded before anything is applied.
 struct StoredPoint {
     bool open = false;
+    /// A station the save had closed although its map opens it at start: it stays as the map has
+    /// it, and the entries written for a closed point are not read.
+    bool keptOpen = false;
     int stationLevel = 0;
     double price = 0.0;
     bool hasTrain = false;
     int trainLevel = 0;
 };
 
+/// Where in a stored string a problem is, for the report.
+std::string AtPoint(std::size_t i) {
+    return "at point " + std::to_string(i);
+}
+
+/// Every open point of the lines: the flags the map starts with, taken before anything loads.
+std::vector<const Point*> OpenPoints(const std::vector<LineMetro*>& lines) {
+    std::vector<const Point*> open;
+    for (const LineMetro* line : lines) {
+        for (const Point* point : line->points) {
+            if (point->IsActive) {
+                open.push_back(point);
+            }
+        }
+    }
+    return open;
+}
+
+/// The saved count of each station's trains on the line; empty (the older rule) for a save without
+/// it or with one that does not fit the points decoded.
+std::optional<std::vector<int>> LoadTrainsOnLine(const SavedValueReader& read,
+                                                 std::string_view lineName,
+                                                 const std::vector<StoredPoint>& stored) {
+    const std::string key = SaveAndLoad::TrainsOnLineKey(lineName);
+    constexpr std::string_view kOlderRule = "a train on each of its lines with two open stations";
+    const std::optional<std::string> text = read.String(key, kOlderRule);
+    if (!text) {
+        return std::nullopt;  // an older save: the older rule
+    }
+    const auto reject = [&](const std::string& why) -> std::optional<std::vector<int>> {
+        SavedValueReader::Report(key, SavedValueReader::Quoted(*text), why, kOlderRule);
+        return std::nullopt;
+    };
+    if (text->size() != stored.size()) {
+        return reject("for a line of " + std::to_string(stored.size()) + " points");
+    }
+    std::vector<int> counts(stored.size(), 0);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        counts[i] = DigitAt(*text, i);
+        if (counts[i] < 0) {
+            return reject("with a count that is not a digit " + AtPoint(i));
+        }
+        if (counts[i] > 0 && !stored[i].hasTrain) {
+            return reject("with trains where no station owns any " + AtPoint(i));
+        }
+    }
+    return counts;
+}
+
+/// How many of the station's trains run on `line`, as one digit.
+int TrainsOn(const StationMetro& station, const LineMetro& line) {
+    if (!station.IsActiveTrain()) {
+        return 0;
+    }
+    int count = 0;
+    for (const TrainMetro* train : station.Trains()) {
+        count += train->Line() == &line ? 1 : 0;
+    }
+    if (station.Trains().empty()) {
+        // Trains not made yet (a level that was never initialised): what the save said.
+        count = station.SavedTrainsOn(line).value_or(0);
+    }
+    return std::min(count, 9);  // one digit; no station holds that many on one line
+}
+
 }  // namespace
 
 std::span<const std::string_view> SaveAndLoad::GlobalKeys() {
-    return kGlobalKeys;
+    return SavedGlobals::Keys();
 }
 
 std::array<std::string, 5> SaveAndLoad::LineKeys(std::string_view lineName) {
     const std::string n(lineName);
     return {n, n + "Train", n + "StationLevel", n + "StationPrice", n + "TrainsLevel"};
+}
+
+std::string SaveAndLoad::TrainsOnLineKey(std::string_view lineName) {
+    return std::string(lineName) + "TrainsOnLine";
 }
 
 engine::PreferencesStore* SaveAndLoad::Store() const {
@@ -135,76 +146,36 @@ std::string SaveAndLoad::NowText() const {
 
 void SaveAndLoad::LoadGame() {
     gameManager = GameManager::Instance();
-    const StoreReader read(Store());
-    TutorialProgress::SetCurrentStep(read.Int(kTutorialStepKey, 0));
+    const SavedValueReader read(Store());
+    TutorialProgress::SetCurrentStep(read.Int(kTutorialStepKey, 0, kTutorialSteps));
+    LoadLevelIndex();
+    if (_level != nullptr) {
+        const std::vector<const Point*> openAtStart = OpenPoints(_level->LinesMetro());
+        for (LineMetro* line : _level->LinesMetro()) {
+            LoadLine(*line, openAtStart);
+        }
+    }
+    SavedGlobals::Load(read, *GD, NowText());
+    RaiseCurrentValuesToBases();
+    _loaded = true;
+    sinceSave_ = 0.0f;
+}
 
-    int index = read.Int(kLevelIndexKey, 0);
+void SaveAndLoad::LoadLevelIndex() {
+    const SavedValueReader read(Store());
+    int index = read.Int(kLevelIndexKey, 0, kLevelIndex);
     const int levelCount =
         gameManager != nullptr ? static_cast<int>(gameManager->Levels().size()) : 0;
-    if (index >= levelCount) {
+    // A game with fewer levels than the save knew plays its last one. Without any level the
+    // index stays as saved, so a save cannot lower it.
+    if (levelCount > 0 && index >= levelCount) {
         index = levelCount - 1;
-    }
-    if (index < 0) {
-        index = 0;  // a negative stored index would point before the first level
     }
     GD->curLevelIndex = index;
     _level = levelCount > 0 ? gameManager->Levels()[static_cast<std::size_t>(index)] : nullptr;
     if (gameManager != nullptr) {
         gameManager->SetCurrentLevel(_level);
     }
-    if (_level != nullptr) {
-        for (LineMetro* line : _level->LinesMetro()) {
-            LoadLine(*line);
-        }
-    }
-    LoadGlobals();
-    RaiseCurrentValuesToBases();
-    _loaded = true;
-}
-
-void SaveAndLoad::LoadGlobals() {
-    const StoreReader read(Store());
-    GameData& d = *GD;
-    d.MetroLevel = read.Int("MetroLevel", 0);
-    if (d.MetroLevel < 0) {
-        d.MetroLevel = 0;  // seats and stages are only defined from 0 up
-    }
-    d.metroUpBasePrice = read.Double("metroUpBasePrice", 100.0);
-    d.metroUpCurrentPrice = read.Double("metroUpCurrentPrice", 100.0);
-    d.metroUpProgression = read.Float("metroUpProgression", 1.5f);
-    d.openStationBasePrice = read.Double("openStationBasePrice", 100.0);
-    d.openStationCurrentPrice = read.Double("openStationCurrentPrice", 100.0);
-    d.openStationProgression = read.Double("openStationProgression", 1.5);
-    d.openedStationsCount = read.Int("openedStationsCount", 0);
-    d.upgradesCount = read.Int("upgradesCount", 0);
-    d.SetMoney(read.Double("money", 190.0));
-    d.costBase = read.Double("costBase", 10.0);
-    d.costCurrent = read.Double("costCurrent", 10.0);
-    d.costProgression = read.Float("costProgression", 1.08f);
-    d.costUpBasePrice = read.Double("costUpBasePrice", 100.0);
-    d.costUpCurrentPrice = read.Double("costUpCurrentPrice", 100.0);
-    d.costUpProgression = read.Float("costUpProgression", 1.2f);
-    d.speedTrainBase = read.Float("speedTrainBase", 0.5f);
-    d.speedTrainCurrent = read.Float("speedTrainCurrent", d.speedTrainBase);
-    d.speedTrainProgressionIndex = read.Float("speedTrainProgressionIndex", 0.033334f);
-    d.speedUpBasePrice = read.Double("speedUpBasePrice", 100.0);
-    d.speedUpCurrentPrice = read.Double("speedUpCurrentPrice", 100.0);
-    d.speedUpProgression = read.Float("speedUpProgression", 1.2f);
-    d.intervalPassager = read.Float("intervalPassager", 1.2f);
-    d.spreadPercent = read.Float("spreadPercent", 1.5f);
-    d.loadSpeed = read.Float("loadSpeed", 0.2f);
-    d.SetMoneyPerSec(read.Double("maxMoneyPerSec", 1.0));
-    d.lastSessionDate = read.Date("lastSessionDate", NowText());
-    d.maxOfflineSecBase = read.Double("maxOfflineSecBase", 10800.0);
-    d.maxOfflineSecCurrent = read.Double("maxOfflineSecCurrent", d.maxOfflineSecBase);
-    d.maxOfflineSecPluseLevel = read.Double("maxOfflineSecPluseLevel", 1620.0);
-    d.maxPercentOfflineBase = read.Float("maxPercentOfflineBase", 0.1f);
-    d.maxPercentOfflineCurrent = read.Float("maxPercentOfflineCurrent", d.maxPercentOfflineBase);
-    d.maxPercentOfflinePluse = read.Float("maxPercentOfflinePluse", 0.045f);
-    d.offlineUpBasePrice = read.Double("offlineUpBasePrice", 100.0);
-    d.offlineUpCurPrice = read.Double("offlineUpCurPrice", d.offlineUpBasePrice);
-    d.offlineUpPriceProgression = read.Double("offlineUpPriceProgression", 2.0);
-    d.offlineLevel = read.Int("offlineLevel", 1);
 }
 
 void SaveAndLoad::RaiseCurrentValuesToBases() {
@@ -230,35 +201,57 @@ void SaveAndLoad::RaiseCurrentValuesToBases() {
 }
 
 bool SaveAndLoad::LoadLine(LineMetro& line) {
-    const engine::PreferencesStore* store = Store();
-    const auto keys = LineKeys(line.GetGameObject().Name());
-    if (store == nullptr) {
-        return false;
-    }
-    for (const std::string& key : keys) {
-        if (!store->HasKey(key)) {
-            return false;
-        }
-    }
-    const std::string open = store->GetString(keys[0]);
-    const std::string train = store->GetString(keys[1]);
-    const std::string level = store->GetString(keys[2]);
-    const std::vector<std::string> prices = ParseStationsPrice(store->GetString(keys[3]));
-    const std::string trainsLevel = store->GetString(keys[4]);
+    return LoadLine(line, OpenPoints({&line}));
+}
 
-    const std::size_t count = line.points.size();
-    const auto reject = [&](std::string_view why) {
-        engine::Log::Warning("save: line \"" + keys[0] + "\" is left as its map defines it (" +
-                             std::string(why) + ")");
+bool SaveAndLoad::LoadLine(LineMetro& line, const std::vector<const Point*>& openAtStart) {
+    const SavedValueReader read(Store());
+    const std::string name = line.GetGameObject().Name();
+    const auto keys = LineKeys(name);
+    int saved = 0;
+    for (const std::string& key : keys) {
+        saved += read.Has(key) ? 1 : 0;
+    }
+    if (saved == 0) {
+        return false;  // never saved: the level starts as its map defines it
+    }
+    const auto reject = [&](std::size_t key, std::string_view stored, std::string_view why) {
+        SavedValueReader::Report(keys[key], stored, why, kMapLine);
         return false;
     };
-    if (open.size() != count) {
-        return false;  // the map changed since the save: not an error in the stored data
+    std::array<std::string, 5> text;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (!read.Has(keys[k])) {
+            return reject(k, "nothing", "while the other keys of its line are saved");
+        }
+        std::optional<std::string> value = read.String(keys[k], kMapLine);
+        if (!value) {
+            return false;
+        }
+        text[k] = std::move(*value);
     }
-    // A station with several trains wrote several digits in older saves, hence "at least".
-    if (train.size() != count || level.size() != count || trainsLevel.size() < count ||
-        prices.size() != count + 1 || !prices.back().empty()) {
-        return reject("entries of the wrong length");
+    const auto& [open, train, level, priceText, trainsLevel] = text;
+    const std::vector<std::string> prices = ParseStationsPrice(priceText);
+    const std::size_t count = line.points.size();
+    const auto quoted = [&](std::size_t k) { return SavedValueReader::Quoted(text[k]); };
+    const std::string forPoints = "for a line of " + std::to_string(count) + " points";
+
+    // Wrong lengths: the map changed since the save, or the text is damaged. A station with
+    // several trains wrote several train-level digits in older saves, hence "at least".
+    if (open.size() != count) {
+        return reject(0, quoted(0), forPoints);
+    }
+    if (train.size() != count) {
+        return reject(1, quoted(1), forPoints);
+    }
+    if (level.size() != count) {
+        return reject(2, quoted(2), forPoints);
+    }
+    if (prices.size() != count + 1 || !prices.back().empty()) {
+        return reject(3, quoted(3), forPoints);
+    }
+    if (trainsLevel.size() < count) {
+        return reject(4, quoted(4), forPoints);
     }
     const int stationLevels =
         gameManager != nullptr ? gameManager->UpgradeStationData().LevelCount() : 10;
@@ -268,34 +261,58 @@ bool SaveAndLoad::LoadLine(LineMetro& line) {
     std::vector<StoredPoint> stored(count);
     for (std::size_t i = 0; i < count; ++i) {
         StoredPoint& p = stored[i];
+        const Point& point = *line.points[i];
+        if (open[i] != '0' && open[i] != '1') {
+            return reject(0, quoted(0), "with an open flag other than 0 or 1 " + AtPoint(i));
+        }
         p.open = open[i] == '1';
-        if (!p.open || !line.points[i]->IsStation()) {
+        const bool station = point.IsStation();
+        if (!p.open && station &&
+            std::find(openAtStart.begin(), openAtStart.end(), &point) != openAtStart.end()) {
+            SavedValueReader::Report(keys[0], quoted(0),
+                                     "closing a station its map opens at start " + AtPoint(i),
+                                     "the station open");
+            p.open = true;
+            p.keptOpen = true;
+        }
+        if (!p.open || !station || p.keptOpen) {
             continue;
         }
         p.stationLevel = DigitAt(level, i);
         if (p.stationLevel < 0 || p.stationLevel >= stationLevels) {
-            return reject("a station level outside the table");
+            return reject(2, quoted(2), "with a station level outside the table " + AtPoint(i));
         }
         const auto price = SaveFormat::ReadDouble(prices[i]);
-        if (!price || *price < 0.0) {
-            return reject("a station price that is not a number");
+        if (!price || !kStationPrice.Contains(*price)) {
+            return reject(3, quoted(3),
+                          "with a price that is not a number from 0 up " + AtPoint(i));
         }
         p.price = *price;
+        if (train[i] != '0' && train[i] != '1') {
+            return reject(1, quoted(1), "with a train flag other than 0 or 1 " + AtPoint(i));
+        }
         p.hasTrain = train[i] == '1';
         if (p.hasTrain) {
             p.trainLevel = DigitAt(trainsLevel, i);
             if (p.trainLevel < 0 || p.trainLevel >= trainLevels) {
-                return reject("a train level outside the table");
+                return reject(4, quoted(4), "with a train level outside the table " + AtPoint(i));
             }
         }
     }
+    const std::optional<std::vector<int>> trainsOnLine = LoadTrainsOnLine(read, name, stored);
 
     for (std::size_t i = 0; i < count; ++i) {
         Point& point = *line.points[i];
         const StoredPoint& p = stored[i];
         point.IsActive = p.open;
         StationMetro* station = point.AsStation();
-        if (!p.open || station == nullptr) {
+        if (station == nullptr) {
+            continue;
+        }
+        if (trainsOnLine) {
+            station->SetSavedTrainsOn(line, (*trainsOnLine)[i]);
+        }
+        if (!p.open || p.keptOpen) {
             continue;
         }
         station->SetStationLevel(p.stationLevel);
@@ -339,17 +356,22 @@ void SaveAndLoad::SaveLevel() {
     engine::PreferencesStore* store = Store();
     if (store == nullptr) {
         engine::Log::Error("save: no preferences store; the game is not saved");
+        SaveStatus::Of(GetRuntime()).Record(false);
         return;
     }
-    store->SetInt(kTutorialStepKey, TutorialProgress::CurrentStep());
-    store->SetInt(kLevelIndexKey, GD->curLevelIndex);
+    SavedValueWriter write(*store);
+    write.Int(kTutorialStepKey, TutorialProgress::CurrentStep());
+    write.Int(kLevelIndexKey, GD->curLevelIndex);
     if (_level != nullptr && !_levelCleared) {
         for (const LineMetro* line : _level->LinesMetro()) {
             SaveLine(*line);
         }
     }
-    SaveGlobals(*store);
-    store->Save();  // a failure is logged by the store, which keeps the values for the next save
+    SavedGlobals::Save(*store, *GD);
+    // A failure is logged by the store, which keeps the values for the next save.
+    SaveStatus::Of(GetRuntime()).Record(store->Save());
+    sinceSave_ = 0.0f;
+    markAtSave_ = PurchaseMark();
 }
 
 void SaveAndLoad::SaveLine(const LineMetro& line) {
@@ -357,7 +379,7 @@ void SaveAndLoad::SaveLine(const LineMetro& line) {
     if (store == nullptr) {
         return;
     }
-    std::string open, train, level, price, trainsLevel;
+    std::string open, train, level, price, trainsLevel, trainsOnLine;
     for (const Point* point : line.points) {
         const StationMetro* station = point->AsStation();
         if (station == nullptr || !point->IsActive) {
@@ -366,6 +388,7 @@ void SaveAndLoad::SaveLine(const LineMetro& line) {
             level += "0";
             price += "0/";
             trainsLevel += "0";
+            trainsOnLine += "0";
             continue;
         }
         open += "1";
@@ -381,57 +404,16 @@ void SaveAndLoad::SaveLine(const LineMetro& line) {
         } else {
             trainsLevel += std::to_string(station->TrainLevel());
         }
+        trainsOnLine += std::to_string(TrainsOn(*station, line));
     }
     const auto keys = LineKeys(line.GetGameObject().Name());
-    store->SetString(keys[0], open);
-    store->SetString(keys[1], train);
-    store->SetString(keys[2], level);
-    store->SetString(keys[3], price);
-    store->SetString(keys[4], trainsLevel);
-}
-
-void SaveAndLoad::SaveGlobals(engine::PreferencesStore& store) {
-    const GameData& d = *GD;
-    const auto text = [&](std::string_view key, double v) {
-        store.SetString(key, SaveFormat::WriteDouble(v));
-    };
-    store.SetInt("MetroLevel", d.MetroLevel);
-    text("metroUpBasePrice", d.metroUpBasePrice);
-    text("metroUpCurrentPrice", d.metroUpCurrentPrice);
-    store.SetFloat("metroUpProgression", d.metroUpProgression);
-    text("openStationBasePrice", d.openStationBasePrice);
-    text("openStationCurrentPrice", d.openStationCurrentPrice);
-    text("openStationProgression", d.openStationProgression);
-    store.SetInt("openedStationsCount", d.openedStationsCount);
-    store.SetInt("upgradesCount", d.upgradesCount);
-    text("money", d.Money());
-    text("costBase", d.costBase);
-    text("costCurrent", d.costCurrent);
-    store.SetFloat("costProgression", d.costProgression);
-    text("costUpBasePrice", d.costUpBasePrice);
-    text("costUpCurrentPrice", d.costUpCurrentPrice);
-    store.SetFloat("costUpProgression", d.costUpProgression);
-    store.SetFloat("speedTrainBase", d.speedTrainBase);
-    store.SetFloat("speedTrainCurrent", d.speedTrainCurrent);
-    store.SetFloat("speedTrainProgressionIndex", d.speedTrainProgressionIndex);
-    text("speedUpBasePrice", d.speedUpBasePrice);
-    text("speedUpCurrentPrice", d.speedUpCurrentPrice);
-    store.SetFloat("speedUpProgression", d.speedUpProgression);
-    store.SetFloat("intervalPassager", d.intervalPassager);
-    store.SetFloat("spreadPercent", d.spreadPercent);
-    store.SetFloat("loadSpeed", d.loadSpeed);
-    text("maxMoneyPerSec", d.MoneyPerSec());
-    store.SetString("lastSessionDate", d.lastSessionDate);
-    text("maxOfflineSecBase", d.maxOfflineSecBase);
-    text("maxOfflineSecCurrent", d.maxOfflineSecCurrent);
-    text("maxOfflineSecPluseLevel", d.maxOfflineSecPluseLevel);
-    store.SetFloat("maxPercentOfflineBase", d.maxPercentOfflineBase);
-    store.SetFloat("maxPercentOfflineCurrent", d.maxPercentOfflineCurrent);
-    store.SetFloat("maxPercentOfflinePluse", d.maxPercentOfflinePluse);
-    text("offlineUpBasePrice", d.offlineUpBasePrice);
-    text("offlineUpCurPrice", d.offlineUpCurPrice);
-    text("offlineUpPriceProgression", d.offlineUpPriceProgression);
-    store.SetInt("offlineLevel", d.offlineLevel);
+    SavedValueWriter write(*store);
+    write.String(keys[0], open);
+    write.String(keys[1], train);
+    write.String(keys[2], level);
+    write.String(keys[3], price);
+    write.String(keys[4], trainsLevel);
+    write.String(TrainsOnLineKey(line.GetGameObject().Name()), trainsOnLine);
 }
 
 // ---- level change -------------------------------------------------------------------------------
@@ -465,7 +447,7 @@ void SaveAndLoad::ClearData() {
                 DeleteLineKeys(*store, *line);
             }
         }
-        for (std::string_view key : kGlobalKeys) {
+        for (std::string_view key : SavedGlobals::Keys()) {
             store->DeleteKey(key);
         }
     }
@@ -476,10 +458,59 @@ void SaveAndLoad::DeleteLineKeys(engine::PreferencesStore& store, const LineMetr
     for (const std::string& key : LineKeys(line.GetGameObject().Name())) {
         store.DeleteKey(key);
     }
+    store.DeleteKey(TrainsOnLineKey(line.GetGameObject().Name()));
 }
 
-// ---- application events
-// ---------------------------------------------------------------------------
+// ---- autosave ---------------------------------------------------------------------------------
+
+std::uint64_t SaveAndLoad::PurchaseMark() const {
+    // Every purchase or upgrade changes one of these: the two counters (global upgrades and
+    // station openings, free ones included), the metro level, or a station's level, trains or
+    // train level. Income changes none, so the mark tells a purchase from play.
+    std::uint64_t mark = 1469598103934665603ULL;
+    const auto mix = [&mark](std::int64_t value) {
+        mark = (mark ^ static_cast<std::uint64_t>(value)) * 1099511628211ULL;
+    };
+    mix(GD->upgradesCount);
+    mix(GD->openedStationsCount);
+    mix(GD->MetroLevel);
+    if (_level != nullptr) {
+        for (const LineMetro* line : _level->LinesMetro()) {
+            for (const Point* point : line->points) {
+                if (const StationMetro* station = point->AsStation()) {
+                    mix(station->StationLevel());
+                    mix(station->TrainsCount());
+                    mix(station->TrainLevel());
+                }
+            }
+        }
+    }
+    return mark;
+}
+
+void SaveAndLoad::Update() {
+    sinceSave_ += GetRuntime().Clock().UnscaledDeltaTime();
+}
+
+void SaveAndLoad::LateUpdate() {
+    // A scene about to be replaced has had its last say: the tuning panel's wipe empties the
+    // store and reloads, and an autosave now would write the wiped game back.
+    if (!_loaded || GetRuntime().SceneLoadPending()) {
+        return;
+    }
+    // At the end of the frame, so one save holds everything a purchase changed. The first mark
+    // is taken once the level has made its trains.
+    const std::uint64_t mark = PurchaseMark();
+    if (!markTaken_) {
+        markAtSave_ = mark;
+        markTaken_ = true;
+    }
+    if (sinceSave_ >= kAutosaveSeconds || mark != markAtSave_) {
+        SaveGame();
+    }
+}
+
+// ---- application events -----------------------------------------------------------------------
 
 void SaveAndLoad::Awake() {
     const engine::PreferencesStore* store = Store();

@@ -1,29 +1,42 @@
 // SaveAndLoad — keeps the player's progress in the preferences store.
 //
-// What is kept: the tutorial step, the level index, five strings per line of the current level
-// (open points, trains, station levels, station prices, train levels) and the economy of
-// GameData. Loading runs once at the start of the game scene (the game manager's start-up);
-// saving runs when the application pauses, loses focus or quits, on a level change and on the
-// tuning panel's apply. The key names and the per-line strings are the save format:
+// What is kept: the tutorial step, the level index, six strings per line of the current level
+// (open points, trains, station levels, station prices, train levels, trains per line) and the
+// economy of GameData. Loading runs once at the start of the game scene (the game manager's
+// start-up); saving runs when the application pauses, loses focus or quits, on a level change,
+// on the tuning panel's apply, every 30 s of play and at the end of a frame in which something
+// was bought or upgraded. The key names and the per-line strings are the save format:
 //
 //   per line N, one entry per point in line order:
-//     N                "1" open, "0" closed
-//     N+"Train"        "1" open station with trains, else "0"
-//     N+"StationLevel" station level digit of an open station, else "0"
-//     N+"StationPrice" price of an open station followed by "/", else "0/"
-//     N+"TrainsLevel"  train level digit of an open station with trains, else "0"
+//     N                 "1" open, "0" closed
+//     N+"Train"         "1" open station with trains, else "0"
+//     N+"StationLevel"  station level digit of an open station, else "0"
+//     N+"StationPrice"  price of an open station followed by "/", else "0/"
+//     N+"TrainsLevel"   train level digit of an open station with trains, else "0"
+//     N+"TrainsOnLine"  how many of the station's trains run on this line, one digit, else "0"
 //   doubles as SaveFormat text, floats and ints as the store's own entries, dates ISO 8601 UTC.
 //
-// Bad stored data never stops a load: a global value that is missing, of another type or
-// malformed takes its fresh-game default; a line with any key missing or any entry malformed
-// (wrong length, a character that is not a digit, a level outside the tables, a price that is
-// not a non-negative number) is left as the level map defines it. The other keys still load.
+// "TrainsOnLine" came later than the other five: a station listed on several lines (an
+// interchange) owns one train flag, and without the count it got a train on every line with two
+// open stations at each load. Older saves lack it and load as before; older versions ignore it.
 //
-// Frame phase: application events (pause, focus, quit) and the start-up; a delayed call
-// (unscaled time) for the offline check. Never commits the store anywhere but in SaveLevel.
+// Bad stored data never stops a load, and every value that cannot be used is reported on the
+// error tier (SavedValueReader): a global value that is missing takes its fresh-game value in
+// silence; one of another entry kind, malformed or outside its domain (SavedGlobals) takes it
+// with a report. A line with a key missing or an entry malformed (wrong length, a character that
+// is not a digit, a level outside the tables, a price that is not a non-negative number) is left
+// as the level map defines it; a bad "TrainsOnLine" alone falls back to the older rule. A station
+// the map opens at start stays open whatever the save says, so no save can close a whole line.
+// The other keys still load. A stored level index beyond the levels is lowered to the last one;
+// without any level it is kept as saved.
+//
+// Frame phase: application events (pause, focus, quit), the start-up, LateUpdate (the saves
+// after a purchase and every 30 s of play), a delayed call (unscaled time) for the offline check.
+// Never commits the store anywhere but in SaveLevel.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -43,15 +56,21 @@ class GameData;
 class GameManager;
 class Level;
 class LineMetro;
+class Point;
 
 class SaveAndLoad : public engine::Component {
 public:
     /// Seconds (unscaled) from creation to the offline-earnings check of a returning player.
     static constexpr float kOfflineCheckDelay = 0.5f;
+    /// Seconds (unscaled) of play after which the game saves itself, counted from the last save.
+    static constexpr float kAutosaveSeconds = 30.0f;
     /// The global keys, in the order they are written and read.
     static std::span<const std::string_view> GlobalKeys();
-    /// The five per-line keys of a line named `lineName`, in the order above.
+    /// The five per-line keys of a line named `lineName`, in the order above; a line is loaded
+    /// only when all five are saved.
     static std::array<std::string, 5> LineKeys(std::string_view lineName);
+    /// The sixth per-line key: how many of each station's trains run on the line.
+    static std::string TrainsOnLineKey(std::string_view lineName);
 
     // ---- set in the scene ---------------------------------------------------------------------
     game::GameData* GD = nullptr;
@@ -67,14 +86,16 @@ public:
     void LoadGame();
     /// Stamps lastSessionDate with the current UTC time, then SaveLevel.
     void SaveGame();
-    /// Writes every key and commits the store. Before LoadGame has run (an application event
-    /// before the scene's first frame) it writes nothing: GameData does not hold the player's
-    /// game yet, and writing it would replace the save with the tuning asset's values.
+    /// Writes every key and commits the store; the outcome goes to the runtime's SaveStatus.
+    /// Before LoadGame has run (an application event before the scene's first frame) it writes
+    /// nothing: GameData does not hold the player's game yet, and writing it would replace the
+    /// save with the tuning asset's values.
     void SaveLevel();
     /// LoadGame has run in this scene.
     bool Loaded() const { return _loaded; }
     void SaveLine(const LineMetro& line);
     /// Restores one line's points; false (line unchanged) when its keys are missing or bad.
+    /// The stations open before the call count as the ones its map opens at start.
     bool LoadLine(LineMetro& line);
     /// Splits at every "/", keeping empty entries ("150/0/" gives "150", "0", "").
     static std::vector<std::string> ParseStationsPrice(std::string_view stationsPrice);
@@ -87,6 +108,8 @@ public:
 
     // ---- lifecycle ------------------------------------------------------------------------------
     void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -94,10 +117,12 @@ public:
 private:
     engine::PreferencesStore* Store() const;
     std::string NowText() const;
-    void LoadGlobals();
-    void SaveGlobals(engine::PreferencesStore& store);
+    void LoadLevelIndex();
     void RaiseCurrentValuesToBases();
+    bool LoadLine(LineMetro& line, const std::vector<const Point*>& openAtStart);
     void DeleteLineKeys(engine::PreferencesStore& store, const LineMetro& line);
+    /// A mark of everything a purchase or an upgrade changes.
+    std::uint64_t PurchaseMark() const;
     engine::Routine OfflineCheckAfterDelay();
 
     Level* _level = nullptr;
@@ -106,6 +131,11 @@ private:
     /// level (after the last one) starts it as its map defines.
     bool _levelCleared = false;
     bool _loaded = false;
+
+    // The autosave: unscaled seconds since the last save, and the purchase mark at that save.
+    float sinceSave_ = 0.0f;
+    std::uint64_t markAtSave_ = 0;
+    bool markTaken_ = false;
 };
 
 }  // namespace game

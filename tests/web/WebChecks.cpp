@@ -9,6 +9,7 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,30 @@ public:
     void OnApplicationFocus(bool focused) override { log->push_back(focused ? "focus" : "blur"); }
     void OnApplicationQuit() override { log->push_back("quit"); }
 };
+
+// The keys of a saved game on a level of eight lines, with values of the lengths the game writes.
+void FillLikeASavedGame(PreferencesStore& p) {
+    for (int i = 0; i < 39; ++i) {
+        const std::string key = "global" + std::to_string(i);
+        if (i % 3 == 0) {
+            p.SetInt(key, i);
+        } else if (i % 3 == 1) {
+            p.SetFloat(key, 1.2f + static_cast<float>(i));
+        } else {
+            p.SetString(key, std::to_string(1.5e9 + i * 7.25));
+        }
+    }
+    for (int line = 0; line < 8; ++line) {
+        const std::string name = "Line Capital " + std::to_string(line);
+        const std::string flags(14, '1');
+        p.SetString(name, flags);
+        p.SetString(name + "Train", "01001000100100");
+        p.SetString(name + "StationLevel", "02003000100400");
+        p.SetString(name + "StationPrice", "0/1500/0/0/25313/0/0/0/85429/0/0/7594/0/0/");
+        p.SetString(name + "TrainsLevel", "01002000100300");
+        p.SetString(name + "TrainsOnLine", "01001000100100");
+    }
+}
 
 struct Running {
     std::string name;
@@ -128,6 +153,34 @@ public:
             text = saved ? "saved although storage refuses"
                          : "refused; level still " + std::to_string(p.GetInt("level"));
             report(!saved && p.GetInt("level") == 9);
+        } else if (name == "prefs_save_cost") {
+            // A game's autosave on the web: the table of a played level of eight lines (the
+            // globals, six strings per line) and a changed money value, saved as the game does.
+            WebPreferences p(arg);
+            p.DeleteAll();
+            FillLikeASavedGame(p);
+            p.Save();
+            std::vector<double> ms;
+            for (int i = 0; i < 200; ++i) {
+                p.SetString("money", std::to_string(1234567.25 + i));
+                p.SetString("lastSessionDate",
+                            "2026-12-24T21:" + std::to_string(10 + i % 50) + ":00Z");
+                const double start = emscripten_get_now();
+                const bool saved = p.Save();
+                ms.push_back(emscripten_get_now() - start);
+                if (!saved) {
+                    text = "Save returned false";
+                    report(false);
+                    return;
+                }
+            }
+            std::sort(ms.begin(), ms.end());
+            std::ostringstream out;
+            out << "median " << ms[ms.size() / 2] << " ms, 95th " << ms[ms.size() * 95 / 100]
+                << " ms, max " << ms.back() << " ms over " << ms.size() << " saves of "
+                << p.Entries().size() << " keys";
+            text = out.str();
+            report(true);
         } else if (name == "lifecycle_start") {
             prefs_ = std::make_unique<WebPreferences>(arg);
             lifecycle_ =

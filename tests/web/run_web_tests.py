@@ -898,7 +898,8 @@ class Suite:
 
 
 def measure(driver, origin, build):
-    """Size of the build and the time from navigation to the first drawn frame."""
+    """Size of the build, the time from navigation to the first drawn frame, and what a save of a
+    played game costs the frame it happens in."""
     print("web build size (bytes, raw / gzip -9):")
     for name in ("rushline.wasm", "rushline.js", "rushline.data"):
         with open(os.path.join(build, "site", name), "rb") as f:
@@ -924,6 +925,14 @@ def measure(driver, origin, build):
                                                            times[0], times[-1]))
     finally:
         phone.quit()
+    # What an autosave costs the frame: the browser-storage save of a played game's table.
+    driver.go(origin + "/checks/checks.html")
+    driver.wait("window.rushlineChecks && rushlineChecks.isReady", what="the checks page")
+    key = "rushline.preferences.measure-save"
+    result = driver.js_async("rushlineChecks.run(arguments[0], arguments[1]).then(arguments[2]);",
+                             "prefs_save_cost", key)
+    driver.js("localStorage.removeItem(arguments[0]);", key)
+    print("a save of a played game to local storage (headless Chromium): " + result["text"])
 
 
 def main():
@@ -933,7 +942,7 @@ def main():
     parser.add_argument("--chromedriver", default=shutil.which("chromedriver") or "/usr/bin/chromedriver")
     parser.add_argument("--update-references", action="store_true")
     parser.add_argument("--artifacts", help="folder for the pictures taken")
-    parser.add_argument("--measure", action="store_true", help="only measure size and load time")
+    parser.add_argument("--measure", action="store_true", help="only measure size, load time and a save's cost")
     parser.add_argument("--only", help="run the tests whose name contains this text")
     parser.add_argument("--sim", help="the headless player rushline-sim, for the game after play")
     args = parser.parse_args()

@@ -46,11 +46,12 @@ struct SimResult {
     nlohmann::json State() const { return nlohmann::json::parse(out); }
 };
 
-SimResult Sim(const ScratchDir& scratch, const std::string& arguments) {
+SimResult Sim(const ScratchDir& scratch, const std::string& arguments,
+              const std::string& environment = "") {
     const std::string out = scratch / "stdout.txt";
     const std::string err = scratch / "stderr.txt";
-    const std::string command =
-        std::string(RUSHLINE_SIM_EXE) + " " + arguments + " >" + out + " 2>" + err;
+    const std::string command = environment + " " + std::string(RUSHLINE_SIM_EXE) + " " +
+                                arguments + " >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
 }
@@ -93,6 +94,71 @@ TEST(SimRun, ASecondRunContinuesTheSavedGame) {
             }
         }
     }
+}
+
+TEST(SimRun, TheSecondRunHasTheTrainsOfTheFirst) {
+    ScratchDir scratch;
+    const std::string data = "--data-dir " + (scratch / "data");
+    const SimResult first = Sim(scratch, data + " --seconds 300 --bot greedy --seed 3 --state");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const SimResult second = Sim(scratch, data + " --seconds 0 --state");
+    ASSERT_EQ(second.status, 0) << second.err;
+    const nlohmann::json a = first.State();
+    const nlohmann::json b = second.State();
+    const auto& linesA = a["level"]["lines"];
+    const auto& linesB = b["level"]["lines"];
+    ASSERT_EQ(linesA.size(), linesB.size());
+    int trains = 0;
+    for (std::size_t l = 0; l < linesA.size(); ++l) {
+        for (std::size_t p = 0; p < linesA[l]["points"].size(); ++p) {
+            EXPECT_EQ(linesB[l]["points"][p]["trains"], linesA[l]["points"][p]["trains"])
+                << linesA[l]["name"] << " point " << p;
+            trains += static_cast<int>(linesA[l]["points"][p]["trains"].size());
+        }
+    }
+    EXPECT_GT(trains, 3) << "the bot bought too little for the test to show anything";
+}
+
+TEST(SimRun, AFinalSaveThatFailsEndsWithStatusThree) {
+    ScratchDir scratch;
+    // A data folder where the store's journal cannot be made, and one that cannot exist at all.
+    std::filesystem::create_directories(scratch / "d/preferences.sqlite-journal");
+    for (const std::string& dir : {scratch / "d", std::string("/dev/null/rushline")}) {
+        const SimResult run = Sim(scratch, "--data-dir " + dir + " --seconds 5 --state");
+        EXPECT_EQ(run.status, 3) << dir << ": " << run.err;
+        EXPECT_NE(run.err.find("save: the game could not be saved"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("rushline-sim: the game could not be saved"), std::string::npos);
+        EXPECT_FALSE(run.out.empty());  // the state is still printed
+    }
+    std::filesystem::remove(scratch / "d/preferences.sqlite-journal");
+    EXPECT_EQ(Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 1").status, 0);
+}
+
+TEST(SimRun, ALevelFileThatCannotBeReadEndsWithStatusFourAndLeavesTheSave) {
+    ScratchDir scratch;
+    const std::filesystem::path assets = std::filesystem::path(RUSHLINE_SOURCE_DIR) / "assets";
+    std::filesystem::create_directories(scratch / "assets");
+    for (const char* folder : {"levels", "tuning"}) {
+        std::filesystem::copy(assets / folder, std::filesystem::path(scratch / "assets") / folder,
+                              std::filesystem::copy_options::recursive);
+    }
+    std::ofstream(scratch / "assets/levels/lakeshore.json") << "{ \"name\": ";
+    const std::string store = scratch / "d/preferences.sqlite";
+    {
+        engine::SqlitePreferences saved(store);
+        saved.SetInt("CurLevelIndex", 4);
+        saved.SetString("money", "5000");
+        ASSERT_TRUE(saved.Save());
+    }
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 40 --bot greedy",
+            "RUSHLINE_ASSETS_DIR=" + (scratch / "assets"));
+    EXPECT_EQ(run.status, 4) << run.err;
+    EXPECT_NE(run.err.find("assets/levels/lakeshore.json"), std::string::npos) << run.err;
+    engine::SqlitePreferences after(store);
+    EXPECT_EQ(after.GetInt("CurLevelIndex", -1), 4);
+    EXPECT_EQ(after.GetString("money"), "5000");
+    EXPECT_FALSE(after.HasKey("MetroLevel"));
 }
 
 TEST(SimRun, AFreshGameIsTheNewGameOfTheSaveFormat) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -215,6 +216,19 @@ TEST_F(UpgradeManagerWithGameTest, AsksForAnInterstitialOnTheScheduledUpgrades) 
     manager.UpgradeMetro(false);  // refused: not counted, no request
     EXPECT_EQ(data.upgradesCount, 4);
     EXPECT_EQ(placements.size(), 2u);
+}
+
+TEST_F(UpgradeManagerTest, CountsAtTheIntLimitStayThereInsteadOfOverflowing) {
+    constexpr int kLimit = std::numeric_limits<int>::max();
+    data.upgradesCount = kLimit;
+    data.MetroLevel = kLimit;
+    data.offlineLevel = kLimit;
+    manager.UpgradeMetro(true);
+    manager.UpgradeCost(true);
+    manager.UpgradeOfflineReward(true);
+    EXPECT_EQ(data.upgradesCount, kLimit);
+    EXPECT_EQ(data.MetroLevel, kLimit);
+    EXPECT_EQ(data.offlineLevel, kLimit);
 }
 
 TEST(UpgradeInterstitial, FollowsTheScheduleOfCounts) {

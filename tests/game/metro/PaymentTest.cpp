@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "MetroTestTables.h"
@@ -90,6 +91,17 @@ TEST(PaymentTest, MoneyNearTheLargestDoubleStaysThereInsteadOfBecomingInfinite) 
     w.Data().costCurrent = kMax / 2;
     w.manager->OnPayment(1, *w.station);
     EXPECT_EQ(w.Data().Money(), kMax);
+}
+
+TEST(PaymentTest, TheLargestMetroLevelPaysWithoutOverflow) {
+    PaymentWorld w;
+    w.Data().MetroLevel = std::numeric_limits<int>::max();  // stage 178956970
+    w.Data().costCurrent = 10;
+    w.Data().SetMoney(0);
+    w.manager->OnPayment(2, *w.station);
+    EXPECT_DOUBLE_EQ(w.Data().Money(), 10.0 * 13.0 * 178956970.0 * 2.0);
+    w.manager->NewCalcMoneyPerSec();
+    EXPECT_TRUE(std::isfinite(w.Data().MoneyPerSec()));
 }
 
 TEST(PaymentTest, RoundingRules) {

@@ -10,12 +10,14 @@
 
 #include <cctype>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Calendar.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/prefs/PreferencesStore.h"
@@ -55,6 +57,42 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+/// The error-tier lines written while it lives, with the log switch off as the game has it.
+class ErrorLines {
+public:
+    ErrorLines() {
+        engine::Log::SetEnabled(false);
+        engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Error) {
+                lines.emplace_back(line);
+            }
+        });
+    }
+    ~ErrorLines() {
+        engine::Log::SetSink({});
+        engine::Log::SetEnabled(true);
+    }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+
+    /// The lines that contain every one of `parts`.
+    std::vector<std::string> With(std::initializer_list<std::string_view> parts) const {
+        std::vector<std::string> found;
+        for (const std::string& line : lines) {
+            bool all = true;
+            for (std::string_view part : parts) {
+                all = all && line.find(part) != std::string::npos;
+            }
+            if (all) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }
+
+    std::vector<std::string> lines;
 };
 
 class MiniGame {

@@ -5,14 +5,18 @@
 #include <cfloat>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "engine/prefs/SqlitePreferences.h"
 #include "game/progress/SaveFormat.h"
+#include "game/progress/SaveStatus.h"
+#include "game/progress/SavedGlobals.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace game {
 namespace {
 
+using progress_test::ErrorLines;
 using progress_test::kNowTicks;
 using progress_test::MiniGame;
 using progress_test::ScratchDir;
@@ -239,7 +243,7 @@ TEST(SaveAndLoadRoundTrip, TheExampleLineIsStoredAndRestored) {
     }
     MiniGame game(SqliteAt(dir));
     Level* level = game.AddLevel("A");
-    LineMetro* line = game.AddLine(*level, "Red", "spS");  // the map's own flags differ
+    LineMetro* line = game.AddLine(*level, "Red", "sps");  // the map's own flags differ
     game.save->LoadGame();
     EXPECT_EQ(MiniGame::Flags(*line), "SPs");
     const StationMetro* first = MiniGame::Station(*line, 0);
@@ -359,6 +363,129 @@ TEST(SaveAndLoadDamaged, AMalformedGlobalValueFallsBackAndTheRestLoads) {
     }
 }
 
+TEST(SaveAndLoadDamaged, EveryValueThatFallsBackIsReportedWithWhatReplacesIt) {
+    // What the store holds, how the report quotes it, and the value the game uses instead.
+    struct Case {
+        const char* key;
+        engine::PreferenceValue stored;
+        const char* shown;
+        const char* used;
+    };
+    const Case cases[] = {
+        {"money", std::string("12abc"), "\"12abc\"", "190"},
+        {"money", std::string("1e999"), "\"1e999\"", "190"},
+        {"money", std::string("-5"), "\"-5\"", "190"},
+        {"money", 12.0f, "the float 12", "190"},
+        {"costBase", std::string("\xC2\xB9\xE2\x81\xB0"), "\"\\xC2\\xB9\\xE2\\x81\\xB0\"", "10"},
+        {"MetroLevel", std::string("3"), "\"3\"", "0"},
+        {"MetroLevel", 2147483647, "2147483647", "0"},
+        {"offlineLevel", -3, "-3", "1"},
+        {"metroUpProgression", std::string("1.5"), "\"1.5\"", "1.5"},
+        {"speedTrainBase", INFINITY, "the float inf", "0.5"},
+        {"loadSpeed", -0.2f, "the float -0.2", "0.2"},
+        {"lastSessionDate", std::string("12/23/2026 4:11:51 AM"), "\"12/23/2026 4:11:51 AM\"",
+         "\"2026-12-23T04:11:51Z\""},
+        {"TutorialStep", -2, "-2", "0"},
+        {"CurLevelIndex", std::string("one"), "\"one\"", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        engine::PreferenceTable table;
+        table[c.key] = c.stored;
+        MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+        game.AddLevel("A");
+        ErrorLines errors;
+        game.save->LoadGame();
+        const std::string key = std::string("\"") + c.key + "\"";
+        const std::string used = std::string("; ") + c.used + " is used instead";
+        EXPECT_EQ(errors.With({key, c.shown, used}).size(), 1u)
+            << (errors.lines.empty() ? "no report" : errors.lines.front());
+        EXPECT_EQ(errors.lines.size(), 1u);
+    }
+}
+
+TEST(SaveAndLoadDamaged, AGameSavedByTheGameLoadsWithoutAReport) {
+    engine::PreferenceTable saved;
+    {
+        MiniGame game;
+        Level* level = game.AddLevel("A");
+        LineMetro* red = game.AddLine(*level, "Red", "SPSs");
+        game.AddLine(*level, "Blue", "s*S", MiniGame::Station(*red, 2));
+        game.save->LoadGame();
+        FillUnusual(game.data);
+        game.data.curLevelIndex = 0;
+        MiniGame::Station(*red, 0)->SetIsActiveTrain(true);
+        game.save->SaveGame();
+        saved = game.Memory().Durable();
+    }
+    MiniGame game(std::make_unique<engine::MemoryPreferences>(saved));
+    Level* level = game.AddLevel("A");
+    LineMetro* red = game.AddLine(*level, "Red", "SPss");
+    game.AddLine(*level, "Blue", "s*s", MiniGame::Station(*red, 2));
+    ErrorLines errors;
+    game.save->LoadGame();
+    EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+    EXPECT_EQ(MiniGame::Flags(*red), "SPSs");
+}
+
+TEST(SaveAndLoadDamaged, NumbersOutsideTheirDomainTakeTheirFreshValue) {
+    struct Case {
+        const char* key;
+        engine::PreferenceValue stored;
+        double loaded;
+    };
+    const Case cases[] = {
+        {"money", std::string("-1"), 190.0},
+        {"money", std::string("-0.0001"), 190.0},
+        {"costCurrent", std::string("-10"), 10.0},
+        {"maxMoneyPerSec", std::string("-3"), 1.0},
+        {"MetroLevel", 2147483647, 0.0},
+        {"MetroLevel", -1, 0.0},
+        {"upgradesCount", 2147483647, 0.0},
+        {"upgradesCount", -1, 0.0},
+        {"openedStationsCount", -1, 0.0},
+        {"offlineLevel", -3, 1.0},
+        {"offlineLevel", 0, 1.0},
+        {"loadSpeed", -0.2f, 0.2f},
+        {"intervalPassager", -1.2f, 1.2f},
+        {"intervalPassager", 0.0f, 1.2f},
+        {"speedTrainProgressionIndex", -0.033334f, 0.033334f},
+        {"speedTrainBase", -0.5f, 0.5f},
+        {"metroUpProgression", -1.5f, 1.5f},
+        {"maxPercentOfflineCurrent", 5.0f, 0.1f},
+        {"maxOfflineSecCurrent", std::string("-10800"), 10800.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        engine::PreferenceTable table;
+        table[c.key] = c.stored;
+        table["costUpCurrentPrice"] = std::string("144");
+        MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+        ErrorLines errors;
+        game.save->LoadGame();
+        EXPECT_EQ(SavedGlobals::ValueOf(c.key, game.data), c.loaded);
+        EXPECT_EQ(game.data.costUpCurrentPrice, 144.0);  // the rest of the save is kept
+        EXPECT_EQ(errors.With({c.key}).size(), 1u);
+    }
+}
+
+TEST(SaveAndLoadDamaged, TheLargestValuesPlayCanReachStillLoad) {
+    engine::PreferenceTable table;
+    table["money"] = std::string("1.7976931348623157e+308");
+    table["MetroLevel"] = 1'000'000;
+    table["maxPercentOfflineCurrent"] = 1.04f;  // the last offline upgrade passes 100 %
+    table["costUpCurrentPrice"] = std::string("0");
+    table["loadSpeed"] = 0.0f;
+    MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+    ErrorLines errors;
+    game.save->LoadGame();
+    EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+    EXPECT_EQ(game.data.Money(), DBL_MAX);
+    EXPECT_EQ(game.data.MetroLevel, 1'000'000);
+    EXPECT_EQ(game.data.maxPercentOfflineCurrent, 1.04f);
+    EXPECT_EQ(game.data.loadSpeed, 0.0f);
+}
+
 TEST(SaveAndLoadDamaged, AMalformedLineIsLeftAsItsMapAndOtherLinesLoad) {
     struct Case {
         const char* what;
@@ -420,7 +547,8 @@ TEST(SaveAndLoadDamaged, AMalformedLineIsLeftAsItsMapAndOtherLinesLoad) {
             EXPECT_FALSE(MiniGame::Station(*green, 0)->IsActiveTrain());
             continue;
         }
-        const std::string expectFlags = std::string(c.open) == "1010" ? "SsPs" : "SSpS";
+        // The stations the map opens at start stay open whatever the save says.
+        const std::string expectFlags = std::string(c.open) == "1010" ? "SSPS" : "SSpS";
         EXPECT_EQ(MiniGame::Flags(*green), expectFlags);
         EXPECT_EQ(MiniGame::Station(*green, 0)->StationLevel(), 2);
         EXPECT_EQ(MiniGame::Station(*green, 0)->StationPrice(), 150.0);
@@ -475,6 +603,127 @@ TEST(SaveAndLoadDamaged, ADamagedStoreFileStartsANewGame) {
     again.save->LoadGame();
     EXPECT_EQ(again.data.Money(), 191.0);
     EXPECT_EQ(again.data.lastSessionDate, "2026-12-23T04:11:51Z");
+}
+
+TEST(SaveAndLoadDamaged, ABrokenLineIsReportedAndLeftAsItsMap) {
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* value;
+        const char* reported;
+    };
+    // Line "Gold" of three points, sSs on its map; saved as 111 with a price each.
+    const Case cases[] = {
+        {"a key missing", "GoldTrain", nullptr, "\"GoldTrain\" holds nothing"},
+        {"another length", "Gold", "1111", "\"1111\" for a line of 3 points"},
+        {"an open flag other than 0 or 1", "Gold", "1?1", "open flag other than 0 or 1 at point 1"},
+        {"a level not in the table", "GoldStationLevel", "090", "\"090\" with a station level"},
+        {"a negative price", "GoldStationPrice", "100/-5/100/", "\"100/-5/100/\" with a price"},
+        {"a train flag other than 0 or 1", "GoldTrain", "0x0", "train flag other than 0 or 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::PreferenceTable table;
+        table["Gold"] = std::string("111");
+        table["GoldTrain"] = std::string("000");
+        table["GoldStationLevel"] = std::string("010");
+        table["GoldStationPrice"] = std::string("100/100/100/");
+        table["GoldTrainsLevel"] = std::string("000");
+        if (c.value == nullptr) {
+            table.erase(c.key);
+        } else {
+            table[c.key] = std::string(c.value);
+        }
+        MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+        LineMetro* line = game.AddLine(*game.AddLevel("A"), "Gold", "sSs");
+        ErrorLines errors;
+        game.save->LoadGame();
+        EXPECT_EQ(MiniGame::Flags(*line), "sSs");
+        const auto reports = errors.With({c.reported, "the line as its map defines it"});
+        EXPECT_EQ(reports.size(), 1u) << (errors.lines.empty() ? "none" : errors.lines.front());
+    }
+}
+
+TEST(SaveAndLoadLine, StationsTheMapOpensAtStartStayOpenWhateverTheSaveSays) {
+    engine::PreferenceTable table;
+    for (const std::string& key : SaveAndLoad::LineKeys("Teal")) {
+        table[key] = std::string(key == "TealStationPrice" ? "0/0/0/0/0/" : "00000");
+    }
+    table["TealStationLevel"] = std::string("00003");
+    {
+        MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+        LineMetro* line = game.AddLine(*game.AddLevel("A"), "Teal", "sSpSs");
+        ErrorLines errors;
+        game.save->LoadGame();
+        EXPECT_EQ(MiniGame::Flags(*line), "sSpSs");
+        for (const char* at : {"opens at start at point 1", "opens at start at point 3"}) {
+            EXPECT_EQ(errors.With({"\"Teal\"", at, "the station open"}).size(), 1u) << at;
+        }
+    }
+    // A line the save opened further keeps what it opened, and the start stations.
+    table["Teal"] = std::string("00011");
+    table["TealStationPrice"] = std::string("0/0/0/0/150/");
+    MiniGame again(std::make_unique<engine::MemoryPreferences>(table));
+    LineMetro* reloaded = again.AddLine(*again.AddLevel("A"), "Teal", "sSpSs");
+    again.save->LoadGame();
+    EXPECT_EQ(MiniGame::Flags(*reloaded), "sSpSS");
+    EXPECT_EQ(MiniGame::Station(*reloaded, 4)->StationLevel(), 3);
+    EXPECT_EQ(MiniGame::Station(*reloaded, 4)->StationPrice(), 150.0);
+}
+
+TEST(SaveAndLoadLine, EachLineSavesHowManyOfAStationsTrainsRunOnIt) {
+    engine::PreferenceTable saved;
+    {
+        MiniGame game;
+        Level* level = game.AddLevel("A");
+        LineMetro* red = game.AddLine(*level, "Red", "SSs");
+        LineMetro* blue = game.AddLine(*level, "Blue", "s*S", MiniGame::Station(*red, 1));
+        game.save->LoadGame();
+        // Without train objects (no templates here) the counts the save gave are written back.
+        MiniGame::Station(*red, 1)->SetIsActiveTrain(true);
+        MiniGame::Station(*red, 1)->SetSavedTrainsOn(*red, 1);
+        MiniGame::Station(*red, 1)->SetSavedTrainsOn(*blue, 0);
+        game.save->SaveGame();
+        const engine::PreferencesStore& s = *game.store;
+        EXPECT_EQ(s.GetString("RedTrain"), "010");
+        EXPECT_EQ(s.GetString("BlueTrain"), "010");  // the station's flag, on every line
+        EXPECT_EQ(s.GetString("RedTrainsOnLine"), "010");
+        EXPECT_EQ(s.GetString("BlueTrainsOnLine"), "000");
+        saved = game.Memory().Durable();
+    }
+    MiniGame again(std::make_unique<engine::MemoryPreferences>(saved));
+    Level* level2 = again.AddLevel("A");
+    LineMetro* red2 = again.AddLine(*level2, "Red", "SSs");
+    LineMetro* blue2 = again.AddLine(*level2, "Blue", "s*S", MiniGame::Station(*red2, 1));
+    again.save->LoadGame();
+    EXPECT_EQ(MiniGame::Station(*red2, 1)->SavedTrainsOn(*red2), 1);
+    EXPECT_EQ(MiniGame::Station(*red2, 1)->SavedTrainsOn(*blue2), 0);
+    EXPECT_EQ(MiniGame::Station(*red2, 0)->SavedTrainsOn(*red2), 0);
+}
+
+TEST(SaveAndLoadLine, ASaveWithoutTrainCountsOrWithBadOnesKeepsTheOlderRule) {
+    const char* counts[] = {nullptr, "01", "0x0", "100", "011"};
+    for (const char* stored : counts) {
+        SCOPED_TRACE(stored == nullptr ? "none" : stored);
+        engine::PreferenceTable table;
+        table["Red"] = std::string("110");
+        table["RedTrain"] = std::string("010");
+        table["RedStationLevel"] = std::string("000");
+        table["RedStationPrice"] = std::string("0/100/0/");
+        table["RedTrainsLevel"] = std::string("010");
+        if (stored != nullptr) {
+            table["RedTrainsOnLine"] = std::string(stored);
+        }
+        MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+        LineMetro* red = game.AddLine(*game.AddLevel("A"), "Red", "SSs");
+        ErrorLines errors;
+        game.save->LoadGame();
+        EXPECT_EQ(MiniGame::Flags(*red), "SSs");
+        EXPECT_TRUE(MiniGame::Station(*red, 1)->IsActiveTrain());
+        EXPECT_EQ(MiniGame::Station(*red, 1)->TrainStartLevel, 1);
+        EXPECT_FALSE(MiniGame::Station(*red, 1)->SavedTrainsOn(*red).has_value());
+        EXPECT_EQ(errors.lines.size(), stored == nullptr ? 0u : 1u);
+    }
 }
 
 TEST(SaveAndLoadLine, ParseStationsPriceKeepsEmptyEntries) {
@@ -537,6 +786,142 @@ TEST(SaveAndLoadEvents, NothingIsSavedBeforeTheGameIsLoaded) {
     EXPECT_EQ(game.data.Money(), 5000.0);
     game.save->OnApplicationPause(true);
     EXPECT_EQ(game.Memory().SaveCalls(), 1);
+}
+
+TEST(SaveAndLoadEvents, AFailedSaveIsReportedOnceAndTheStatusHoldsUntilASaveSucceeds) {
+    MiniGame game;
+    game.save->LoadGame();
+    SaveStatus& status = SaveStatus::Of(game.runtime);
+    int changes = 0;
+    auto sub = status.Changed.Subscribe([&] { ++changes; });
+    ErrorLines errors;
+    game.Memory().FailNextSaves(2);
+    game.save->SaveGame();
+    game.save->SaveGame();
+    EXPECT_TRUE(status.Failing());
+    EXPECT_EQ(status.FailedSaves(), 2);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(errors.With({"save: the game could not be saved"}).size(), 1u);
+    EXPECT_EQ(errors.With({"Could not save preferences"}).size(), 2u);  // the store's reasons
+    game.save->SaveGame();
+    EXPECT_FALSE(status.Failing());
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(SaveAndLoadEvents, AStoreThatCannotWriteItsJournalFailsTheSaveAndSaysSo) {
+    // The data folder's journal cannot be made: here a folder sits where it belongs.
+    ScratchDir dir;
+    MiniGame game(SqliteAt(dir));
+    game.save->LoadGame();
+    std::filesystem::create_directory(dir / "preferences.sqlite-journal");
+    ErrorLines errors;
+    game.save->SaveGame();
+    EXPECT_TRUE(SaveStatus::Of(game.runtime).Failing());
+    EXPECT_EQ(errors.With({"save: the game could not be saved"}).size(), 1u);
+    std::filesystem::remove(dir / "preferences.sqlite-journal");
+    game.save->SaveGame();
+    EXPECT_FALSE(SaveStatus::Of(game.runtime).Failing());
+}
+
+TEST(SaveAndLoadEvents, ASaveCommitsOnlyTheValuesThatChanged) {
+    engine::PreferenceTable table;
+    table["MetroLevel"] = std::string("3");  // another kind: rewritten as the int it should be
+    MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+    game.AddLine(*game.AddLevel("A"), "Red", "SPs");
+    ErrorLines errors;
+    game.save->LoadGame();
+    game.save->SaveGame();
+    game.data.SetMoney(191.5);
+    ++game.data.upgradesCount;
+    game.Memory().FailNextSaves(1);  // so the changes stay pending, to be looked at
+    game.save->SaveLevel();
+    std::vector<std::string> pending;
+    for (const auto& [key, value] : game.Memory().PendingChanges().keys) {
+        pending.push_back(key);
+    }
+    EXPECT_EQ(pending, (std::vector<std::string>{"money", "upgradesCount"}));
+    game.save->SaveLevel();
+    EXPECT_EQ(game.Memory().Durable().at("money"), engine::PreferenceValue(std::string("191.5")));
+    EXPECT_EQ(game.Memory().Durable().at("MetroLevel"), engine::PreferenceValue(0));
+    EXPECT_EQ(game.Memory().Durable().at("RedTrainsOnLine"),
+              engine::PreferenceValue(std::string("000")));
+}
+
+// ---- autosave ----------------------------------------------------------------------------------
+
+TEST(SaveAndLoadAutosave, TheGameSavesEveryThirtySecondsOfPlay) {
+    MiniGame game;
+    game.AddLine(*game.AddLevel("A"), "Red", "SSs");
+    engine::MemoryPreferences& store = game.Memory();
+    game.runtime.RunFrames(60, 1.0);  // nothing loaded yet: nothing is saved
+    EXPECT_EQ(store.SaveCalls(), 0);
+    game.save->LoadGame();
+    game.runtime.RunFrames(299, 0.1);
+    EXPECT_EQ(store.SaveCalls(), 0);
+    game.runtime.RunFrames(2, 0.1);
+    EXPECT_EQ(store.SaveCalls(), 1);
+    game.clock->AdvanceSeconds(30.0);
+    game.runtime.RunFrames(300, 0.1);
+    EXPECT_EQ(store.SaveCalls(), 2);
+    EXPECT_EQ(store.Durable().at("lastSessionDate"),
+              engine::PreferenceValue(std::string("2026-12-23T04:12:21Z")));
+    // Any other save starts the thirty seconds again.
+    game.runtime.RunFrames(150, 0.1);
+    game.save->OnApplicationPause(true);
+    game.runtime.RunFrames(200, 0.1);
+    EXPECT_EQ(store.SaveCalls(), 3);
+    game.runtime.RunFrames(101, 0.1);
+    EXPECT_EQ(store.SaveCalls(), 4);
+}
+
+TEST(SaveAndLoadAutosave, NothingIsSavedInTheFrameThatReplacesTheScene) {
+    MiniGame game;
+    game.runtime.RegisterScene("Next", [](engine::Runtime&, engine::Scene&) {});
+    game.AddLine(*game.AddLevel("A"), "Red", "SSs");
+    game.save->LoadGame();
+    game.runtime.RunFrames(299, 0.1);  // 29.9 s: the next frame is due an autosave
+    struct Wipe : engine::Component {
+        void Update() override {
+            GetRuntime().GetService<engine::PreferencesStore>()->DeleteAll();
+            GetRuntime().LoadScene("Next");
+        }
+    };
+    game.runtime.CreateObject("Wipe")->AddComponent<Wipe>();
+    game.runtime.RunFrames(2, 0.1);
+    EXPECT_EQ(game.Memory().SaveCalls(), 0);
+    EXPECT_TRUE(game.Memory().Entries().empty());
+}
+
+TEST(SaveAndLoadAutosave, APurchaseOrUpgradeIsSavedAtTheEndOfItsFrameAndIncomeIsNot) {
+    struct Case {
+        const char* what;
+        std::function<void(MiniGame&, StationMetro&)> act;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"a global upgrade", [](MiniGame& g, StationMetro&) { ++g.data.upgradesCount; }, true},
+        {"a station bought", [](MiniGame& g, StationMetro&) { ++g.data.openedStationsCount; },
+         true},
+        {"a seat upgrade", [](MiniGame& g, StationMetro&) { ++g.data.MetroLevel; }, true},
+        {"a station's passenger level", [](MiniGame&, StationMetro& s) { s.SetStationLevel(2); },
+         true},
+        {"income", [](MiniGame& g, StationMetro&) { g.data.SetMoney(g.data.Money() + 50.0); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MiniGame game;
+        LineMetro* line = game.AddLine(*game.AddLevel("A"), "Red", "SSs");
+        game.save->LoadGame();
+        game.runtime.RunFrames(2, 0.1);
+        engine::MemoryPreferences& store = game.Memory();
+        ASSERT_EQ(store.SaveCalls(), 0);
+        c.act(game, *MiniGame::Station(*line, 0));
+        game.runtime.RunFrames(1, 0.1);
+        EXPECT_EQ(store.SaveCalls(), c.saves ? 1 : 0);
+        game.runtime.RunFrames(5, 0.1);
+        EXPECT_EQ(store.SaveCalls(), c.saves ? 1 : 0);  // once per purchase
+    }
 }
 
 TEST(SaveAndLoadEvents, AFailedSaveKeepsTheValuesForTheNextSave) {

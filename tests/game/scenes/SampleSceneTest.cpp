@@ -9,6 +9,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/TextLabel.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
@@ -144,7 +145,7 @@ TEST_F(SampleSceneTest, AReloadKeepsTheRecordAndBuildsTheSceneAgain) {
     EXPECT_EQ(camera->GetTransform().Position(), manager->CurrentLevel()->camPositionLevel);
 }
 
-TEST_F(SampleSceneTest, ABrokenLevelIsLeftOutWithAnErrorAndTheGameStillRuns) {
+TEST_F(SampleSceneTest, ALevelThatCannotBeReadStopsTheGameAndTheScreenNamesIt) {
     test::ContentFiles files;
     CopyTuningAndHarbour(files);
     files.WriteText("levels/levels.json", R"({ "levels": ["broken", "harbour", "missing"] })");
@@ -152,43 +153,69 @@ TEST_F(SampleSceneTest, ABrokenLevelIsLeftOutWithAnErrorAndTheGameStillRuns) {
     engine::Assets::SetRoot(files.Root());
     CollectErrors();
 
-    SampleScene::Register(rt);
+    bool installed = false;
+    SampleScene::Register(rt, [&](engine::Runtime&, GameManager&) { installed = true; });
     rt.LoadScene(SampleScene::kName);
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("assets/levels/broken.json: camera"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("assets/levels/missing.json"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("cannot start"), std::string::npos) << errors[2];
+    // No level is played, and the parts that would load and save the game are not there.
+    EXPECT_FALSE(installed);
     GameManager* manager = GameManager::Instance();
-    ASSERT_EQ(manager->levels.size(), 1u);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->levels.empty());
     rt.RunFrames(60, kFrame);
-    EXPECT_EQ(manager->CurrentLevel()->LevelName(), "Harbour");
-    EXPECT_EQ(rt.FindComponents<TrainMetro>().size(), 1u);
+    EXPECT_EQ(manager->CurrentLevel(), nullptr);
+    EXPECT_TRUE(rt.FindComponents<TrainMetro>().empty());
+
+    const engine::GameObject* screen = rt.Find(SampleScene::kContentErrorCanvas);
+    ASSERT_NE(screen, nullptr);
+    std::string shown;
+    for (const engine::TextLabel* label : rt.FindComponents<engine::TextLabel>()) {
+        shown += label->text + "\n";
+    }
+    EXPECT_NE(shown.find("Rushline cannot start"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("assets/levels/broken.json\nassets/levels/missing.json"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("harbour"), std::string::npos) << shown;
 }
 
-TEST_F(SampleSceneTest, ANumberBeyondADoubleInTheContentIsReportedAndTheGameStillRuns) {
+TEST_F(SampleSceneTest, ANumberBeyondADoubleInTheContentIsReportedAtItsField) {
     test::ContentFiles files;
     CopyTuningAndHarbour(files);
-    files.WriteText("levels/levels.json", R"({ "levels": ["huge", "harbour"] })");
-    nlohmann::json huge = test::ValidLevel();
-    huge["stations"][1]["x"] = 12345;
-    std::string hugeText = huge.dump();
-    files.WriteText("levels/huge.json", hugeText.replace(hugeText.find("12345"), 5, "2e999"));
+    files.WriteText("levels/levels.json", R"({ "levels": ["harbour"] })");
     files.WriteText("tuning/UpgradeStationData.json",
                     R"({ "StationUpgradeMultiplier": [0, 1e400] })");
     engine::Assets::SetRoot(files.Root());
     CollectErrors();
 
+    // A broken tuning table falls back alone: the game still plays its level.
     SampleScene::Register(rt);
     rt.LoadScene(SampleScene::kName);
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].find("assets/tuning/UpgradeStationData.json: StationUpgradeMultiplier[1]: "
                              "number too large for a double: 1e400"),
               0u)
         << errors[0];
-    EXPECT_EQ(errors[1].find("assets/levels/huge.json: stations[1].x: number too large"), 0u)
-        << errors[1];
     rt.RunFrames(60, kFrame);
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_EQ(GameManager::Instance()->CurrentLevel()->LevelName(), "Harbour");
+
+    // In a level map it makes the map unreadable, which stops the game naming the file (a level
+    // left out would renumber the others under the saved level index).
+    files.WriteText("levels/levels.json", R"({ "levels": ["huge", "harbour"] })");
+    nlohmann::json huge = test::ValidLevel();
+    huge["stations"][1]["x"] = 12345;
+    std::string hugeText = huge.dump();
+    files.WriteText("levels/huge.json", hugeText.replace(hugeText.find("12345"), 5, "2e999"));
+    errors.clear();
+    rt.LoadScene(SampleScene::kName);
+    ASSERT_GE(errors.size(), 2u);
+    EXPECT_EQ(errors[0].find("assets/levels/huge.json: stations[1].x: number too large"), 0u)
+        << errors[0];
+    EXPECT_NE(errors.back().find("cannot start"), std::string::npos) << errors.back();
 }
 
 TEST_F(SampleSceneTest, WithoutAnyLevelTheSceneStillStarts) {
