@@ -1,0 +1,39 @@
+#include "game/ads/AdButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "game/ads/AdsManager.h"
+
+namespace Tarnwick {
+
+void AdButton::Start() {
+    m_button = engine::Ref<engine::Button>(GetComponent<engine::Button>());
+    if (engine::Button* button = m_button.Get()) {
+        button->onClick.AddListener([this] { OnClick(); });
+    } else {
+        engine::Log::Error("[Tarnwick] Please add a Button component!");
+    }
+}
+
+void AdButton::OnClick() {
+    m_button->SetInteractable(false);
+    engine::Ref<engine::Button> button = m_button;
+    const AdsManager::EResultCode result = AdsManager::ShowRewarded(
+        &GetGameObject(),
+        [button](bool rewarded) {
+            engine::Log::Info(rewarded
+                                  ? "[Tarnwick] Give reward to user!"
+                                  : "[Tarnwick] User closed rewarded ad before it was finished");
+            if (engine::Button* alive = button.Get()) {
+                alive->SetInteractable(true);
+            }
+        },
+        m_placement);
+    if (result != AdsManager::EResultCode::OK) {
+        engine::Log::Info("[Tarnwick] Ad has not been loaded yet");
+        m_button->SetInteractable(true);
+    }
+}
+
+}  // namespace Tarnwick
