@@ -53,6 +53,8 @@ constexpr const char* kProbeUrl = "https://example.com/";
 struct WorldOptions {
     std::string adNetwork;  ///< option string of the ad network ("initFailures=2,...")
     std::string consent;    ///< option string of the consent service ("region=notRequired")
+    bool withAdNetwork = true;
+    bool withConsentService = true;
     sdk::revenue::DependencyStatus revenueDependency = sdk::revenue::DependencyStatus::Available;
     /// The install's campaign as conversion data (JSON text); empty: organic.
     std::string installAttribution;
@@ -116,9 +118,13 @@ struct TarnwickWorld {
             rt.SetService<engine::Platform>(std::make_unique<engine::HeadlessPlatform>(rt)));
         platform->SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         platform->SetHeadResponse(kProbeUrl, {engine::HttpResult::Success, 200, false, ""});
-        network = &rt.EmplaceService<adnet::AdNetwork>(rt, NetworkSettings(options.adNetwork));
-        consent = &rt.EmplaceService<consentsvc::ConsentService>(
-            rt, ConsentSettingsWith(options.consent));
+        if (options.withAdNetwork) {
+            network = &rt.EmplaceService<adnet::AdNetwork>(rt, NetworkSettings(options.adNetwork));
+        }
+        if (options.withConsentService) {
+            consent = &rt.EmplaceService<consentsvc::ConsentService>(
+                rt, ConsentSettingsWith(options.consent));
+        }
         sdk::SdkSettings sdkSettings = sdk::SdkSettings::LoadAssets();
         sdkSettings.revenue.dependencyStatus = options.revenueDependency;
         sdkSettings.attribution.conversionDataError = options.conversionDataError;
