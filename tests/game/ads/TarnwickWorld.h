@@ -59,6 +59,8 @@ struct WorldOptions {
     /// The install's campaign as conversion data (JSON text); empty: organic.
     std::string installAttribution;
     std::string conversionDataError;
+    /// Changes to the shipped SDK settings (the event store's collector, say).
+    std::function<void(sdk::SdkSettings&)> sdkTune;
     /// The interstitial policy the scene starts with; open (all zeros) by default.
     Tarnwick::ICDData policy;
     /// Changes to the shipped TarnwickCustomSettings.
@@ -131,6 +133,9 @@ struct TarnwickWorld {
         if (!options.installAttribution.empty()) {
             sdkSettings.install =
                 sdk::attribution::InstallAttribution::FromText(options.installAttribution, "test");
+        }
+        if (options.sdkTune) {
+            options.sdkTune(sdkSettings);
         }
         std::unique_ptr<sdk::events::EventStore> events =
             options.eventStore ? options.eventStore()
