@@ -6,6 +6,7 @@
 
 #include "engine/prefs/SqlitePreferences.h"
 #include "game/analytics/AFAttributionSetup.h"
+#include "game/analytics/XOREncryption.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
 #include "tests/game/ads/TarnwickWorld.h"
 
@@ -271,6 +272,51 @@ TEST(InterstitialPolicyTest, TheGeneralCooldownGoesOnAcrossRunsInTheRealStore) {
     EXPECT_EQ(AdsManager::ShowInter("early"), Code::ON_COOLDOWN);
     second.RunPlaytimeTo(savedRemainder);
     EXPECT_EQ(AdsManager::ShowInter("later"), Code::OK);
+}
+
+TEST(InterstitialPolicyTest, ThePolicyIsSavedHoweverTheRunEnds) {
+    for (const char* end : {"focus loss", "pause", "quit"}) {
+        SCOPED_TRACE(end);
+        PolicyWorld w(SceneRecord(100, 0, 0));
+        w.RunPlaytimeTo(10.0f);
+        ASSERT_EQ(Tarnwick::AFAttributionSetup::ICD_SAVED(w.h.Rt()), std::nullopt);
+        const std::string which = end;
+        if (which == "quit") {
+            w.h.Rt().SendApplicationQuit();
+        } else if (which == "pause") {
+            w.h.Rt().SendApplicationPause(true);
+        } else {
+            w.h.Rt().SendApplicationFocus(false);
+        }
+        const std::optional<ICDData> saved = Tarnwick::AFAttributionSetup::ICD_SAVED(w.h.Rt());
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_NEAR(saved->generalCooldownPlaytimeRemained, 100.0f - w.Clock(), 1e-3f);
+        EXPECT_TRUE(
+            w.h.SavedPreferences().contains(Tarnwick::AFAttributionSetup::AF_ICD_DATA_SAVEKEY))
+            << "on the disk";
+    }
+}
+
+TEST(InterstitialPolicyTest, AnUnreadableSavedPolicyIsReportedAndTheScenesIsUsed) {
+    engine::PreferenceTable saved;
+    saved[Tarnwick::AFAttributionSetup::AF_ICD_DATA_SAVEKEY] = std::string("####");
+    PolicyWorld w(SceneRecord(40, 0, 0), WorldOptions().Saved(saved));
+    EXPECT_EQ(
+        w.logs.Count(engine::LogLevel::Error, "the saved record \"afattrdataset\" is unreadable"),
+        1);
+    EXPECT_EQ(w.ads->CurrentICD().generalCooldownPlaytimeRemained, 40.0f);  // validated afresh
+}
+
+TEST(InterstitialPolicyTest, RecordsAreScrambledWithTheKeyTheSettingsGive) {
+    PolicyWorld w(
+        SceneRecord(40, 0, 0),
+        WorldOptions().Tune([](Tarnwick::TarnwickCustomSettings& s) { s.AF_ENCRKEY = "k3y!"; }));
+    w.h.Rt().SendApplicationFocus(false);
+    const std::string stored =
+        w.Prefs().GetString(Tarnwick::AFAttributionSetup::AF_ICD_DATA_SAVEKEY);
+    const std::optional<std::string> json = Tarnwick::XOREncryption::Decrypt(stored, "k3y!");
+    ASSERT_TRUE(json.has_value());
+    EXPECT_TRUE(json->starts_with(R"({"cooldownGeneral":40,)"));
 }
 
 }  // namespace
