@@ -17,7 +17,7 @@ using sdkcommon::RectPlacement;
 constexpr engine::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr engine::Vector2 kCardSize{920.0f, 860.0f};
 constexpr engine::Vector2 kButtonSize{640.0f, 120.0f};
-constexpr engine::Vector2 kLinkSize{300.0f, 96.0f};
+constexpr engine::Vector2 kLinkSize{360.0f, 96.0f};
 
 engine::Button* AddButton(const sdkcommon::OverlayUi& ui, engine::GameObject* card,
                           const char* name, float x, float y, engine::Vector2 size,
@@ -48,9 +48,9 @@ UITermsPanel* TermsPanelTemplate::Build(engine::Runtime& runtime, const std::str
     panel->AcceptButton = AddButton(ui, card, "Accept", 0.0f, 260.0f, kButtonSize, "Accept",
                                     OverlayPalette::kPrimary, OverlayPalette::kLight);
     panel->PrivacyButton =
-        AddButton(ui, card, "Privacy", -165.0f, 100.0f, kLinkSize, "Privacy policy",
+        AddButton(ui, card, "Privacy", -200.0f, 100.0f, kLinkSize, "Privacy policy",
                   OverlayPalette::kSecondary, OverlayPalette::kInk);
-    panel->TermsButton = AddButton(ui, card, "Terms", 165.0f, 100.0f, kLinkSize, "Terms of use",
+    panel->TermsButton = AddButton(ui, card, "Terms", 200.0f, 100.0f, kLinkSize, "Terms of use",
                                    OverlayPalette::kSecondary, OverlayPalette::kInk);
     panel->PrivacyLink = privacyLink;
     return panel;
