@@ -7,18 +7,9 @@
 
 namespace Tarnwick {
 
-void AdButton::Start() {
-    m_button = engine::Ref<engine::Button>(GetComponent<engine::Button>());
-    if (engine::Button* button = m_button.Get()) {
-        button->onClick.AddListener([this] { OnClick(); });
-    } else {
-        engine::Log::Error("[Tarnwick] Please add a Button component!");
-    }
-}
-
 void AdButton::OnClick() {
-    m_button->SetInteractable(false);
-    engine::Ref<engine::Button> button = m_button;
+    SetButtonEnabled(false);
+    engine::Ref<engine::Button> button = ButtonRef();
     const AdsManager::EResultCode result = AdsManager::ShowRewarded(
         &GetGameObject(),
         [button](bool rewarded) {
@@ -32,7 +23,7 @@ void AdButton::OnClick() {
         m_placement);
     if (result != AdsManager::EResultCode::OK) {
         engine::Log::Info("[Tarnwick] Ad has not been loaded yet");
-        m_button->SetInteractable(true);
+        SetButtonEnabled(true);
     }
 }
 

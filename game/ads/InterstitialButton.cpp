@@ -8,18 +8,9 @@
 
 namespace Tarnwick {
 
-void InterstitialButton::Start() {
-    m_button = engine::Ref<engine::Button>(GetComponent<engine::Button>());
-    if (engine::Button* button = m_button.Get()) {
-        button->onClick.AddListener([this] { OnClick(); });
-    } else {
-        engine::Log::Error("[Tarnwick] Please add a Button component!");
-    }
-}
-
 void InterstitialButton::OnClick() {
-    m_button->SetInteractable(false);
-    engine::Ref<engine::Button> button = m_button;
+    SetButtonEnabled(false);
+    engine::Ref<engine::Button> button = ButtonRef();
     const AdsManager::EResultCode result = AdsManager::ShowInter(
         &GetGameObject(),
         [button](bool) {
@@ -43,7 +34,7 @@ void InterstitialButton::OnClick() {
         case AdsManager::EResultCode::ERROR:
             break;
     }
-    m_button->SetInteractable(true);
+    SetButtonEnabled(true);
 }
 
 }  // namespace Tarnwick

@@ -3,24 +3,15 @@
 // Not used by the game's own screens.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-
-namespace engine {
-class Button;
-}
+#include "game/ads/SampleAdControl.h"
 
 namespace Tarnwick {
 
-class InterstitialButton : public engine::Component {
+class InterstitialButton : public SampleAdControl {
 public:
     static constexpr const char* kPlacement = "inter_placement";
 
-    void Start() override;
-    void OnClick();
-
-private:
-    engine::Ref<engine::Button> m_button;
+    void OnClick() override;
 };
 
 }  // namespace Tarnwick

@@ -62,6 +62,13 @@ std::optional<Record> ReadRecord(engine::Runtime& runtime, const char* key) {
     return record;
 }
 
+template <class Record>
+void WriteRecord(engine::Runtime& runtime, const char* key, const std::optional<Record>& record) {
+    if (record) {
+        StoredRecord::Write(runtime, key, record->ToJson());
+    }
+}
+
 }  // namespace
 
 // ---- stored records ----------------------------------------------------------------------------
@@ -72,9 +79,7 @@ std::optional<ICDData> AFAttributionSetup::ICD_SAVED(engine::Runtime& runtime) {
 
 void AFAttributionSetup::SetICD_SAVED(engine::Runtime& runtime,
                                       const std::optional<ICDData>& record) {
-    if (record) {
-        StoredRecord::Write(runtime, AF_ICD_DATA_SAVEKEY, record->ToJson());
-    }
+    WriteRecord(runtime, AF_ICD_DATA_SAVEKEY, record);
 }
 
 std::optional<ROFData> AFAttributionSetup::ROF_SAVED(engine::Runtime& runtime) {
@@ -83,9 +88,7 @@ std::optional<ROFData> AFAttributionSetup::ROF_SAVED(engine::Runtime& runtime) {
 
 void AFAttributionSetup::SetROF_SAVED(engine::Runtime& runtime,
                                       const std::optional<ROFData>& record) {
-    if (record) {
-        StoredRecord::Write(runtime, AF_ROF_DATA_SAVEKEY, record->ToJson());
-    }
+    WriteRecord(runtime, AF_ROF_DATA_SAVEKEY, record);
 }
 
 // ---- campaign ----------------------------------------------------------------------------------

@@ -181,7 +181,7 @@ TEST(AdsManagerShowTest, WithoutAnAdManagerEveryOperationAnswersItsNeutralValue)
 TEST(AdsManagerShowTest, ABareManagerMadeByInstanceExistsButIsNeverReady) {
     engine::Harness h;
     sdktest::LogCapture logs;
-    h.Rt().EmplaceService<adnet::AdNetwork>(h.Rt(), NetworkSettings(""));
+    h.Rt().EmplaceService<adnet::AdNetwork>(h.Rt(), adtest::SettingsWith(""));
     AdsManager* bare = AdsManager::Instance(h.Rt());
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetGameObject().Name(), "AdsManager");

@@ -177,6 +177,22 @@ TEST(MediationRetryTest, AnAdThatFailsToDisplayReportsTheErrorThenItsEndAndLoads
     }
 }
 
+/// Readies `w` (no rewarded ads: the fill is 0), asks for a rewarded ad that an interstitial
+/// stands in for, and keeps every "available" record raised from then on.
+struct AvailabilityLog {
+    explicit AvailabilityLog(TarnwickWorld& w) {
+        ReachReady(w);
+        EXPECT_TRUE(w.RunUntil([] { return AdsManager::HasLoadedAd(EAdType::INTER, false); }, 5.0));
+        engine::GameObject* button = w.h.Rt().CreateObject("Button");
+        askedAt = Now(w);
+        EXPECT_TRUE(AdsManager::ShowRewardedWithSubstitution(button, {}, "bonus"));
+    }
+    double askedAt = 0.0;
+    std::vector<AdInfo> records;
+    engine::Subscription watch = AdsManager::e_onAdAvailable.Subscribe(
+        [this](const AdInfo& info) { records.push_back(info); });
+};
+
 TEST(MediationRetryTest, TheConnectivityProbeMarksTheRecordShowingWithWhatItFound) {
     struct Row {
         const char* what;
@@ -203,24 +219,17 @@ TEST(MediationRetryTest, TheConnectivityProbeMarksTheRecordShowingWithWhatItFoun
         } else {
             w.platform->SetHeadHangs(kProbeUrl);
         }
-        ReachReady(w);
-        ASSERT_TRUE(w.RunUntil([] { return AdsManager::HasLoadedAd(EAdType::INTER, false); }, 5.0));
-        std::vector<AdInfo> available;
-        engine::Subscription watch = AdsManager::e_onAdAvailable.Subscribe(
-            [&](const AdInfo& info) { available.push_back(info); });
-        engine::GameObject* button = w.h.Rt().CreateObject("Button");
-        const double asked = Now(w);
-        ASSERT_TRUE(AdsManager::ShowRewardedWithSubstitution(button, {}, "bonus"));
-        ASSERT_TRUE(w.RunUntil([&] { return available.size() == 2; }, 5.0));
-        EXPECT_EQ(available[0].Availability, "available");
-        EXPECT_TRUE(available[0].HasInternet);
-        EXPECT_EQ(available[1].Availability, "not_available");
-        EXPECT_EQ(available[1].HasInternet, row.hasInternet);
-        EXPECT_EQ(available[1].Placement, "bonus_i");
+        AvailabilityLog log(w);
+        ASSERT_TRUE(w.RunUntil([&] { return log.records.size() == 2; }, 5.0));
+        EXPECT_EQ(log.records[0].Availability, "available");
+        EXPECT_TRUE(log.records[0].HasInternet);
+        EXPECT_EQ(log.records[1].Availability, "not_available");
+        EXPECT_EQ(log.records[1].HasInternet, row.hasInternet);
+        EXPECT_EQ(log.records[1].Placement, "bonus_i");
         EXPECT_EQ(w.logs.Count(engine::LogLevel::Warning, "Some problem with connection."),
                   row.warned ? 1 : 0);
         if (!row.answer) {
-            EXPECT_GE(Now(w) - asked, AdsManager::kProbeTimeoutSeconds);
+            EXPECT_GE(Now(w) - log.askedAt, AdsManager::kProbeTimeoutSeconds);
         }
         EXPECT_EQ(w.platform->PendingRequestCount(), 0u);
     }
@@ -229,17 +238,11 @@ TEST(MediationRetryTest, TheConnectivityProbeMarksTheRecordShowingWithWhatItFoun
 TEST(MediationRetryTest, AnOfflineDeviceIsReportedAtOnceBeforeAnyStandInShows) {
     TarnwickWorld w(WorldOptions().Ads("rewarded.fillRate=0"));
     w.platform->SetReachability(engine::NetworkReachability::NotReachable);
-    ReachReady(w);
-    ASSERT_TRUE(w.RunUntil([] { return AdsManager::HasLoadedAd(EAdType::INTER, false); }, 5.0));
-    std::vector<AdInfo> available;
-    engine::Subscription watch = AdsManager::e_onAdAvailable.Subscribe(
-        [&](const AdInfo& info) { available.push_back(info); });
-    engine::GameObject* button = w.h.Rt().CreateObject("Button");
-    ASSERT_TRUE(AdsManager::ShowRewardedWithSubstitution(button, {}, "bonus"));
+    AvailabilityLog log(w);
     w.h.RunSeconds(4.0);
     // The probe answered inside the request, when no record was showing yet: nothing to mark.
-    ASSERT_EQ(available.size(), 1u);
-    EXPECT_EQ(available[0].Availability, "available");
+    ASSERT_EQ(log.records.size(), 1u);
+    EXPECT_EQ(log.records[0].Availability, "available");
     EXPECT_TRUE(w.platform->HeadRequestsSent().empty());
 }
 

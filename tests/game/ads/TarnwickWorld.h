@@ -36,6 +36,7 @@
 #include "sdk/events/MemoryEventStore.h"
 #include "sdk/setup/SdkServices.h"
 #include "tests/sdk/LogCapture.h"
+#include "tests/sdk/ads/AdNetworkFixture.h"
 
 namespace tarnwick_test {
 
@@ -98,12 +99,6 @@ struct WorldOptions {
     }
 };
 
-inline adnet::AdNetworkSettings NetworkSettings(const std::string& options) {
-    adnet::AdNetworkSettings settings = adnet::AdNetworkSettings::Load();
-    EXPECT_EQ(settings.ApplyOptions(options), "");
-    return settings;
-}
-
 inline consentsvc::ConsentSettings ConsentSettingsWith(const std::string& options) {
     consentsvc::ConsentSettings settings = consentsvc::ConsentSettings::Load();
     EXPECT_EQ(settings.ApplyOptions(options), "");
@@ -121,7 +116,8 @@ struct TarnwickWorld {
         platform->SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         platform->SetHeadResponse(kProbeUrl, {engine::HttpResult::Success, 200, false, ""});
         if (options.withAdNetwork) {
-            network = &rt.EmplaceService<adnet::AdNetwork>(rt, NetworkSettings(options.adNetwork));
+            network =
+                &rt.EmplaceService<adnet::AdNetwork>(rt, adtest::SettingsWith(options.adNetwork));
         }
         if (options.withConsentService) {
             consent = &rt.EmplaceService<consentsvc::ConsentService>(

@@ -62,14 +62,20 @@ TEST(AnalyticsFailureTest, AStoreThatFailsOrIsFullLeavesTheGameAsItWas) {
     }
 }
 
-TEST(AnalyticsFailureTest, ACollectorThatIsDownLeavesTheGameAsItWas) {
-    constexpr const char* kCollector = "http://127.0.0.1:9/events";
+constexpr const char* kCollector = "http://127.0.0.1:9/events";
+
+/// Events are also sent to a collector on this machine.
+WorldOptions WithCollector() {
     WorldOptions options;
     options.sdkTune = [](sdk::SdkSettings& s) {
         s.events.collector.address = kCollector;
         s.events.collector.intervalSeconds = 1.0;
     };
-    TarnwickWorld w(options);
+    return options;
+}
+
+TEST(AnalyticsFailureTest, ACollectorThatIsDownLeavesTheGameAsItWas) {
+    TarnwickWorld w(WithCollector());
     w.platform->SetPostResponse(
         kCollector, {engine::HttpResult::ConnectionError, 0, false, "connection refused"});
     w.h.RunSeconds(0.5);
@@ -80,13 +86,7 @@ TEST(AnalyticsFailureTest, ACollectorThatIsDownLeavesTheGameAsItWas) {
 }
 
 TEST(AnalyticsFailureTest, APlayerWhoDeclinesSendsNothingToTheCollector) {
-    constexpr const char* kCollector = "http://127.0.0.1:9/events";
-    WorldOptions options;
-    options.sdkTune = [](sdk::SdkSettings& s) {
-        s.events.collector.address = kCollector;
-        s.events.collector.intervalSeconds = 1.0;
-    };
-    TarnwickWorld w(options);
+    TarnwickWorld w(WithCollector());
     w.AnswerConsentForm(kDeclineButton);
     ASSERT_TRUE(w.RunUntil([] { return AdsManager::Ready(); }, 2.0));
     w.h.RunSeconds(30.0);

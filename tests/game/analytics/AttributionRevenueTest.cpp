@@ -95,6 +95,13 @@ TEST(AttributionRevenueTest, WhichImpressionsReportRevenueAndUnderWhichNames) {
     }
 }
 
+/// The SDK's own delivery fails, so the data a test hands in is the first the component sees.
+WorldOptions HeldBack() {
+    WorldOptions options;
+    options.conversionDataError = "held back";
+    return options;
+}
+
 TEST(AttributionRevenueTest, ConversionDataThatIsNotAsPromisedNeverStopsTheGame) {
     struct Row {
         const char* data;
@@ -114,10 +121,7 @@ TEST(AttributionRevenueTest, ConversionDataThatIsNotAsPromisedNeverStopsTheGame)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.data);
-        // The SDK's own delivery fails, so the data below is the first the component sees.
-        WorldOptions options;
-        options.conversionDataError = "held back";
-        TarnwickWorld w(options);
+        TarnwickWorld w(HeldBack());
         w.StartReady();
         w.h.RunSeconds(1.5);
         ASSERT_FALSE(w.attribution->HasSuccessfulConversionData());
@@ -136,9 +140,7 @@ TEST(AttributionRevenueTest, ConversionDataThatIsNotAsPromisedNeverStopsTheGame)
 }
 
 TEST(AttributionRevenueTest, AnUnreadableInstallTimeCountsFromTheEarliestCalendarValue) {
-    WorldOptions options;
-    options.conversionDataError = "held back";
-    TarnwickWorld w(options);
+    TarnwickWorld w(HeldBack());
     w.StartReady();
     w.attribution->OnConversionDataSuccess(
         R"({"is_first_launch":true,"campaign":"ICD_7200","install_time":"soon"})");
