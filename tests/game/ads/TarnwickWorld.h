@@ -43,9 +43,9 @@ namespace tarnwick_test {
 using Tarnwick::AdsManager;
 using Code = Tarnwick::AdsManager::EResultCode;
 
-constexpr const char* kCard = "AdNetworkCanvas/FullScreenAd";
-constexpr const char* kCardClose = "AdNetworkCanvas/FullScreenAd/Content/Close";
-constexpr const char* kBannerStrip = "AdNetworkCanvas/Banner";
+using adtest::kCard;
+constexpr const char* kCardClose = adtest::kClose;
+constexpr const char* kBannerStrip = adtest::kStrip;
 constexpr const char* kConsentButton = "ConsentCanvas/ConsentDialog/Card/Consent";
 constexpr const char* kDeclineButton = "ConsentCanvas/ConsentDialog/Card/Decline";
 constexpr const char* kConsentClose = "ConsentCanvas/ConsentDialog/Card/Close";
