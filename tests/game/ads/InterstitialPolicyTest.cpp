@@ -142,6 +142,8 @@ TEST(InterstitialPolicyTest, TheStoredFormReadsBackEveryField) {
               "{\"cooldownGeneral\":12,\"cooldownSession\":34,\"cooldownBetween\":56,"
               "\"tutorialRequired\":true,\"generalStart\":\"2022-09-28T22:13:21.234Z\","
               "\"generalCooldownPlaytimeRemained\":7.25,\"tutorialCompleted\":true}");
+    EXPECT_EQ(ICDData::FromJson(nlohmann::json::parse(ICDData{}.ToJson().dump())), ICDData{})
+        << "an unset calendar start stays unset";
     EXPECT_EQ(ICDData::FromJson(nlohmann::json{{"cooldownGeneral", "soon"}}), std::nullopt);
     EXPECT_EQ(ICDData::FromJson(nlohmann::json{{"generalStart", "yesterday"}}), std::nullopt);
 }
