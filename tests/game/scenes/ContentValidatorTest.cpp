@@ -238,11 +238,10 @@ public:
 };
 
 TEST(ContentValidatorTest, EveryFileTheGameReadsIsCheckedWithASyntaxError) {
-    for (const char* name :
-         {"tuning/GameData.json", "tuning/UpgradeStationData.json", "tuning/UpgradeTrainData.json",
-          "tuning/audio_clips.json", "tuning/shell.json", "levels/levels.json",
-          "levels/harbour.json", "levels/capital.json", "sdk/ad-network.json",
-          "sdk/consent.json"}) {
+    for (const char* name : {"tuning/GameData.json", "tuning/UpgradeStationData.json",
+                             "tuning/UpgradeTrainData.json", "tuning/audio_clips.json",
+                             "tuning/shell.json", "levels/levels.json", "levels/harbour.json",
+                             "levels/capital.json", "sdk/ad-network.json", "sdk/consent.json"}) {
         SCOPED_TRACE(name);
         ShippedCopy copy;
         copy.WriteText(name, "{ \"a\": 1,\n");
