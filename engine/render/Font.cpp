@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/FileBytes.h"
 
 namespace engine {
 namespace {
@@ -110,16 +109,14 @@ std::string Font::DefaultFile() {
 }
 
 bool Font::BakeFile(const std::string& path, const FontBakeOptions& options, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    if (!FileBytes::Read(path, bytes, nullptr)) {
         *this = Font{};
         if (error != nullptr) {
             *error = "font file " + path + ": cannot be read";
         }
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
     if (!Bake(bytes, options, error)) {
         if (error != nullptr) {
             *error = "font file " + path + ": " + *error;
