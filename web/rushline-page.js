@@ -9,6 +9,9 @@
 //   rushline.messages       [{level, text}] warnings and errors from the game
 //   rushline.loadError      what stopped the download of the game's files (null while none did)
 //   rushline.requestScreenshot()  a promise of a PNG data URL of the next frame
+// and the steps of the start-up as marks on the page's timeline ("rushline:files", "rushline:
+// code", then the game's "rushline:context", "rushline:renderer", "rushline:font",
+// "rushline:scene" and "rushline:first-frame"; performance.getEntriesByType("mark")).
 //
 // Sections: [indicator] [window.rushline] [download] [module] [gestures]
 "use strict";
@@ -21,6 +24,7 @@
   var waiters = [];
 
   function setStatus(text) { status.textContent = text; }
+  function mark(step) { if (window.performance && performance.mark) performance.mark("rushline:" + step); }
   function hideLoading() { loading.classList.add("hidden"); }
   function fail(text) {
     loading.classList.remove("hidden");
@@ -189,7 +193,10 @@
     loading.classList.remove("failed", "hidden");
     retry.hidden = true;
     setStatus("Loading…");
-    Promise.all(kFiles.map(fetchFile)).then(startScript, showLoadError);
+    Promise.all(kFiles.map(fetchFile)).then(function () {
+      mark("files");
+      startScript();
+    }, showLoadError);
   }
 
   retry.addEventListener("click", load);
@@ -210,6 +217,7 @@
       var code = arrived["rushline.wasm"];
       delete arrived["rushline.wasm"];
       WebAssembly.instantiate(code, imports).then(function (result) {
+        mark("code");
         receive(result.instance, result.module);
       }, function (error) {
         fail("Rushline cannot start: this browser cannot run the game's code (" + error + ")");

@@ -41,9 +41,15 @@ EM_JS(void, rushline_page_frame, (double frames, int touches), {
     }
 });
 
+// A step of the start-up on the page's timeline (performance.getEntriesByType("mark")).
+EM_JS(void, rushline_page_mark, (const char* step), {
+    if (self.performance && performance.mark) performance.mark("rushline:" + UTF8ToString(step));
+});
+
 EM_JS(void, rushline_page_first_frame, (), {
     var r = window.rushline;
     if (r && r.firstFrameMs === null) {
+        if (self.performance && performance.mark) performance.mark("rushline:first-frame");
         r.firstFrameMs = performance.now();
         if (r.onFirstFrame) r.onFirstFrame();
     }
@@ -124,6 +130,7 @@ bool WebGame::Start() {
         rushline_page_message(1, error.c_str());
         return false;
     }
+    rushline_page_mark("context");
     rt.EmplaceService<engine::Screen>();
     // Installed as the Platform, which is how the game finds it.
     auto platform = std::make_unique<engine::WebPlatform>(
@@ -149,6 +156,7 @@ bool WebGame::Start() {
     if (!InstallRenderer()) {
         return false;
     }
+    rushline_page_mark("renderer");
     engine::Font font;
     if (font.BakeFile(engine::Font::DefaultFile(), {}, &error)) {
         render_->SetFont(std::move(font));
@@ -156,10 +164,12 @@ bool WebGame::Start() {
         engine::Log::Error("text will not be drawn: " + error);
         rushline_page_message(0, ("text will not be drawn: " + error).c_str());
     }
+    rushline_page_mark("font");
 
     input_ = std::make_unique<engine::WebInput>(rt, *canvas_);
     lifecycle_ = std::make_unique<engine::WebPageLifecycle>(rt, &prefs, &audio);
     rt.LoadScene(scene);
+    rushline_page_mark("scene");
     rushline_page_loaded();
     return true;
 }

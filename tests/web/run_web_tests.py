@@ -828,31 +828,65 @@ class Suite:
         self.check(text == "540x960 safe 0,38 540x869", text)
 
 
+MEASURE_LOADS = 9  # page loads per figure; the median is reported
+START_STEPS = ("files", "code", "context", "renderer", "font", "scene", "first-frame")
+
+
+def compressed_sizes(data):
+    """(gzip -9, brotli -q 11 or None) sizes of `data`; brotli through Debian's brotli command."""
+    sizes = [len(gzip.compress(data, 9)), None]
+    brotli = shutil.which("brotli")
+    if brotli:
+        sizes[1] = len(subprocess.run([brotli, "-q", "11", "-c"], input=data, stdout=subprocess.PIPE,
+                                      check=True).stdout)
+    return sizes
+
+
+def start_up(driver, url):
+    """Milliseconds from navigation to each start-up step of one page load (see START_STEPS)."""
+    driver.go(url)
+    driver.wait("window.rushline && rushline.firstFrameMs", what="the first frame")
+    marks = driver.js("return performance.getEntriesByType('mark').filter(m => m.name.startsWith('rushline:'))"
+                      ".map(m => [m.name.slice(9), m.startTime]);")
+    return dict(marks)
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
+
+
 def measure(driver, origin, build):
-    """Size of the build and the time from navigation to the first drawn frame."""
-    print("web build size (bytes, raw / gzip -9):")
+    """Size of the build and the time from navigation to the first drawn frame, step by step."""
+    print("web build size (bytes: raw / gzip -9 / brotli -q 11; KiB = 1024 bytes):")
+    totals = [0, 0, 0]
     for name in ("rushline.wasm", "rushline.js", "rushline.data"):
         with open(os.path.join(build, "site", name), "rb") as f:
             data = f.read()
-        print("  %-14s %9d / %9d" % (name, len(data), len(gzip.compress(data, 9))))
-    print("page load to first drawn frame (ms, 5 loads each, localhost, headless Chromium, SwiftShader):")
-    for scene in ("", "sample"):
-        times = []
-        for i in range(5):
-            driver.go(origin + "/site/index.html?store=measure" + ("&scene=" + scene if scene else ""))
-            times.append(driver.wait("window.rushline && rushline.firstFrameMs", what="the first frame"))
-        times.sort()
-        print("  %-22s median %.0f, min %.0f, max %.0f" % (scene or "the game (default)", times[2], times[0],
-                                                           times[-1]))
+        gz, br = compressed_sizes(data)
+        totals = [totals[0] + len(data), totals[1] + gz, totals[2] + (br or 0)]
+        print("  %-14s %9d / %9d / %9s" % (name, len(data), gz, br if br is not None else "-"))
+    print("  %-14s %9d / %9d / %9s   (gzip %.1f KiB, brotli %s KiB)" % (
+        "total", totals[0], totals[1], totals[2] or "-", totals[1] / 1024.0,
+        "%.1f" % (totals[2] / 1024.0) if totals[2] else "-"))
+    print("page load to first drawn frame (ms, median of %d loads, localhost, headless Chromium, SwiftShader):"
+          % MEASURE_LOADS)
     phone = WebDriver(driver.chromedriver, driver.chromium, device=PHONE)
     try:
-        times = []
-        for i in range(5):
-            phone.go(origin + "/site/index.html?store=measure-phone")
-            times.append(phone.wait("window.rushline && rushline.firstFrameMs", what="the first frame"))
-        times.sort()
-        print("  %-22s median %.0f, min %.0f, max %.0f" % ("the game, %dx%d phone" % PHONE_PIXELS, times[2],
-                                                           times[0], times[-1]))
+        cases = [("the game (default)", driver, "store=measure"), ("sample", driver, "store=measure&scene=sample"),
+                 ("the game, %dx%d phone" % PHONE_PIXELS, phone, "store=measure-phone")]
+        for label, d, query in cases:
+            loads = [start_up(d, origin + "/site/index.html?" + query) for _ in range(MEASURE_LOADS)]
+            first = sorted(load["first-frame"] for load in loads)
+            print("  %-26s median %.0f, min %.0f, max %.0f" % (label, median(first), first[0], first[-1]))
+            steps, previous = [], None
+            for step in START_STEPS:
+                if all(step in load for load in loads):
+                    at = median([load[step] for load in loads])
+                    took = median([load[step] - (load[previous] if previous else 0.0) for load in loads])
+                    steps.append("%s %.0f (+%.0f)" % (step, at, took))
+                    previous = step
+            print("  %-26s %s" % ("", ", ".join(steps)))
     finally:
         phone.quit()
 
