@@ -2,6 +2,8 @@
 // Emscripten module's settings, the gestures a game page must not let the browser have, and
 // window.rushline, through which the game reports to the page (and tests read it):
 //   rushline.frames         frames run so far
+//   rushline.steps          simulation steps (the runtime's frames) so far
+//   rushline.framesDrawn    pictures drawn so far (a frame whose picture did not change draws none)
 //   rushline.firstFrameMs   performance.now() when the first frame was drawn (null before)
 //   rushline.maxTouches     most fingers seen on the screen at once
 //   rushline.screenshot     PNG data URL of the last picture taken (address ?frames=N&screenshot)
@@ -36,6 +38,8 @@
   // ---- [window.rushline] ------------------------------------------------------------------
   window.rushline = {
     frames: 0,
+    steps: 0,
+    framesDrawn: 0,
     firstFrameMs: null,
     maxTouches: 0,
     screenshot: null,

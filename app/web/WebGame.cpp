@@ -33,10 +33,12 @@
 // ---- what the page sees (window.rushline, set up by web/rushline-page.js) -----------------
 
 // clang-format off
-EM_JS(void, rushline_page_frame, (double frames, int touches), {
+EM_JS(void, rushline_page_frame, (double frames, double steps, double drawn, int touches), {
     var r = window.rushline;
     if (r) {
         r.frames = frames;
+        r.steps = steps;
+        r.framesDrawn = drawn;
         r.maxTouches = Math.max(r.maxTouches || 0, touches);
     }
 });
@@ -168,6 +170,7 @@ bool WebGame::Start() {
 
     input_ = std::make_unique<engine::WebInput>(rt, *canvas_);
     lifecycle_ = std::make_unique<engine::WebPageLifecycle>(rt, &prefs, &audio);
+    lifecycle_->SetOnShownChanged([this](bool shown) { OnShownChanged(shown); });
     rt.LoadScene(scene);
     rushline_page_mark("scene");
     rushline_page_loaded();
@@ -225,6 +228,18 @@ void WebGame::Stop() {
     rushline_page_done();
 }
 
+void WebGame::OnShownChanged(bool shown) {
+    if (stopped_ || shown != loopPaused_) {
+        return;
+    }
+    loopPaused_ = !shown;
+    if (shown) {
+        emscripten_resume_main_loop();
+    } else {
+        emscripten_pause_main_loop();
+    }
+}
+
 void WebGame::Frame() {
     engine::Runtime& rt = *runtime_;
     if (lifecycle_->QuitSent() || rt.QuitRequested()) {
@@ -233,6 +248,10 @@ void WebGame::Frame() {
             rt.GetService<engine::PreferencesStore>()->Save();
         }
         Stop();
+        return;
+    }
+    if (lifecycle_->Hidden()) {
+        OnShownChanged(false);  // opened in a background tab: wait for the page to be shown
         return;
     }
     if (canvas_->ContextLost()) {
@@ -272,7 +291,8 @@ void WebGame::Frame() {
     if (engine::Input* input = rt.GetService<engine::Input>()) {
         maxTouches_ = std::max(maxTouches_, input->TouchCount());
     }
-    rushline_page_frame(static_cast<double>(frame_), maxTouches_);
+    rushline_page_frame(static_cast<double>(frame_), static_cast<double>(rt.Clock().FrameCount()),
+                        static_cast<double>(render_->FramesDrawn()), maxTouches_);
     if (!firstFrameReported_ && render_->DrewThisFrame()) {
         firstFrameReported_ = true;
         rushline_page_first_frame();

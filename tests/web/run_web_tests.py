@@ -11,7 +11,9 @@ against references at level start, with the settings opened by a scripted tap, a
 (a saved game of the headless player rushline-sim, given with --sim, put into local storage),
 and behind a notch; a page whose code or data the server refuses (or never sends) must end in a
 clear message whose Retry starts the game; the settings must open our privacy page and the
-store's web page; and the web backends (local-storage preferences, fetch HEAD requests, page lifecycle,
+store's web page; a hidden page (another tab in front, or the page told it is hidden while the
+browser still animates it) must run no frame, no simulation step and draw no picture, and a
+still picture must be drawn once and stay on screen; and the web backends (local-storage preferences, fetch HEAD requests, page lifecycle,
 touch input, window.open, vibration, safe area) are exercised in web-checks. Exit status: 0 all
 passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
 
@@ -570,6 +572,46 @@ class Suite:
         self.check(bottom > 0.3, "the bottom controls did not move up (%.1f%% differ)" % (100 * bottom))
         self.check(middle <= MAX_DIFFERING, "the notch changed the map (%.2f%% differ)" % (100 * middle))
 
+    COUNTERS = "return [rushline.frames, rushline.steps, rushline.framesDrawn];"
+
+    def test_a_hidden_page_runs_no_frame_and_no_step_and_draws_nothing(self):
+        d = self.d
+        d.go(self.origin + "/site/index.html?store=test-hidden-%d" % os.getpid())
+        d.wait("window.rushline && rushline.steps >= 30", what="30 steps")
+        # Really hidden: another tab comes to the front, and the browser stops animating ours.
+        tab = d.cdp("Target.createTarget", {"url": "about:blank"})
+        try:
+            d.wait("document.visibilityState == 'hidden'", timeout=10, what="the page to be hidden")
+            hidden = d.js(self.COUNTERS)
+            time.sleep(1.5)
+            later = d.js(self.COUNTERS)
+        finally:
+            d.cdp("Target.closeTarget", {"targetId": tab["targetId"]})
+            d.cdp("Page.bringToFront")
+        self.check(hidden == later, "frames, steps, pictures went on while hidden: %s → %s" % (hidden, later))
+        d.wait("document.visibilityState == 'visible' && rushline.steps >= %d" % (later[1] + 10), timeout=10,
+               what="steps after the page is shown again")
+        # Hidden as far as the page is told while the browser still animates it (as some do for
+        # a minimised window): the game stops by itself.
+        d.js("window.animationFrames = 0;"
+             "(function count() { ++animationFrames; requestAnimationFrame(count); })();"
+             "window.pageHidden = true;"
+             "Object.defineProperty(document, 'hidden', {configurable: true, get: () => pageHidden});"
+             "Object.defineProperty(document, 'visibilityState', {configurable: true,"
+             "  get: () => pageHidden ? 'hidden' : 'visible'});"
+             "document.dispatchEvent(new Event('visibilitychange'));")
+        try:
+            told = d.js(self.COUNTERS)
+            time.sleep(1.0)
+            later, frames = d.js(self.COUNTERS), d.js("return animationFrames;")
+        finally:
+            d.js("pageHidden = false; document.dispatchEvent(new Event('visibilitychange'));")
+        self.check(frames > 20, "the browser stopped animating the page by itself (%d frames)" % frames)
+        self.check(told == later, "frames, steps, pictures went on while told hidden: %s → %s" % (told, later))
+        d.wait("rushline.steps >= %d" % (later[1] + 10), timeout=10, what="steps after the page is shown again")
+        errors = d.js("return rushline.messages.filter(m => m.level == 'error').map(m => m.text);")
+        self.check(not errors, "errors: %s" % errors)
+
     def test_a_lost_webgl_context_comes_back_drawing(self):
         self.d.go(self.origin + "/site/index.html?scene=sample&fixed-step&store=test-context")
         self.d.wait("window.rushline && rushline.frames >= 10", what="10 frames")
@@ -821,6 +863,17 @@ class Suite:
         log = log.split()
         self.check("-1:0@200,%d" % (int(size.split("x")[1]) - 300) in log and any(t.startswith("-1:3@") for t in log),
                    "mouse on a %s canvas: %s" % (size, log))
+
+    def test_a_still_picture_is_drawn_once_and_stays_on_screen(self):
+        self.open_checks()
+        ok, text = self.checks("still_picture")
+        self.check(ok and text == "1 2 2", "pictures drawn after 30 still frames, a move, 10 still frames: %s" % text)
+        # Ten frames without drawing later, the page still shows the moved square.
+        png = base64.b64decode(self.d.cdp("Page.captureScreenshot", {"format": "png"})["data"])
+        width, height, rows = decode_png(png)
+        x, y = width // 2 + width // 20, height // 2  # inside the square, half a unit right of centre
+        red = rows[y][x * 4:x * 4 + 3]
+        self.check(red[0] > 200 and red[1] < 60 and red[2] < 60, "the canvas shows %s, not the red square" % list(red))
 
     def test_a_simulated_notch_shapes_the_safe_area(self):
         self.open_checks()
