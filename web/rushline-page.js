@@ -102,7 +102,11 @@
   }
 
   function readBody(file, response, restartWatchdog) {
-    var total = Number(response.headers.get("Content-Length")) || 0;
+    // A compressed answer's Content-Length counts compressed bytes, and the reader below sees
+    // them uncompressed; our server tells the uncompressed size (scripts/web-server.py).
+    var encoded = response.headers.get("Content-Encoding");
+    var total = Number(response.headers.get("X-Uncompressed-Length")) ||
+        (encoded && encoded !== "identity" ? 0 : Number(response.headers.get("Content-Length"))) || 0;
     progress[file.name] = { loaded: 0, total: total };
     if (!response.body || !response.body.getReader) return response.arrayBuffer();
     var reader = response.body.getReader();

@@ -41,6 +41,7 @@ import urllib.request
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SERVE_WEB = os.path.join(HERE, "..", "..", "scripts", "web-server.py")
 REFERENCES = os.path.join(HERE, "reference")
 WIDTH, HEIGHT = 540, 960
 BUTTON = (270, 620)              # centre of the sample's "Tap me" button, pixels from the top-left
@@ -705,6 +706,94 @@ class Suite:
         self.check(not outside, "the privacy page loads from elsewhere: %s" % outside)
         driver.go(self.origin + "/site/privacy.html")
         self.page_picture(driver, "web-privacy.png")
+
+    def serve(self, directory):
+        """scripts/serve-web's server on a free port for `directory`: (process, origin)."""
+        port = free_port()
+        process = subprocess.Popen([sys.executable, SERVE_WEB, "--directory", directory, str(port)],
+                                   env=dict(os.environ, RUSHLINE_SERVE_QUIET="1"))
+        origin = "http://127.0.0.1:%d" % port
+        for _ in range(100):
+            try:
+                urllib.request.urlopen(origin + "/", timeout=1).close()
+                break
+            except (urllib.error.URLError, ConnectionError):
+                time.sleep(0.05)
+        return process, origin
+
+    @staticmethod
+    def fetch(url, headers=None):
+        """(status, headers, body) of a GET; an HTTP error status is an answer too."""
+        request = urllib.request.Request(url, headers=headers or {})
+        try:
+            with urllib.request.urlopen(request, timeout=10) as r:
+                return r.status, r.headers, r.read()
+        except urllib.error.HTTPError as e:
+            return e.code, e.headers, e.read()
+
+    def test_serve_web_sends_the_compressed_copies_the_browser_accepts(self):
+        brotli = shutil.which("brotli")
+        if not brotli:
+            raise Skipped("needs Debian's brotli")
+        folder = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), "served")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        text = b"Rushline " * 500
+        for name, data in (("fresh.txt", text), ("stale.txt", text), ("stale.txt.gz", gzip.compress(b"old"))):
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        with open(os.path.join(folder, "fresh.txt.gz"), "wb") as f:
+            f.write(gzip.compress(text, 9))
+        subprocess.run([brotli, "-q", "11", "-k", "-f", os.path.join(folder, "fresh.txt")], check=True)
+        past = time.time() - 3600
+        os.utime(os.path.join(folder, "stale.txt.gz"), (past, past))  # older than what it compresses
+        process, origin = self.serve(folder)
+        try:
+            cases = [  # (path, Accept-Encoding, coding sent)
+                ("/fresh.txt", "gzip, deflate, br", "br"),
+                ("/fresh.txt", "gzip", "gzip"),
+                ("/fresh.txt", "br;q=0, gzip;q=0.5", "gzip"),
+                ("/fresh.txt", "", None),
+                ("/fresh.txt", "br;q=0, gzip;q=0", None),
+                ("/stale.txt", "gzip", None),
+            ]
+            for path, accept, coding in cases:
+                status, headers, body = self.fetch(origin + path, {"Accept-Encoding": accept})
+                label = "%s with %r" % (path, accept)
+                self.check(status == 200 and headers.get("Content-Encoding") == coding,
+                           "%s: %s, Content-Encoding %s" % (label, status, headers.get("Content-Encoding")))
+                if coding == "br":
+                    body = subprocess.run([brotli, "-d", "-c"], input=body, stdout=subprocess.PIPE,
+                                          check=True).stdout
+                elif coding == "gzip":
+                    body = gzip.decompress(body)
+                self.check(body == text, "%s: the body is not the file" % label)
+                self.check(headers.get("Content-Type", "").startswith("text/plain") and
+                           headers.get("Vary") == "Accept-Encoding" and headers.get("Cache-Control") == "no-cache",
+                           "%s: headers %s" % (label, dict(headers)))
+                self.check(coding is None or headers.get("X-Uncompressed-Length") == str(len(text)),
+                           "%s: X-Uncompressed-Length %s" % (label, headers.get("X-Uncompressed-Length")))
+                again, _, empty = self.fetch(origin + path, {"Accept-Encoding": accept,
+                                                             "If-None-Match": headers.get("ETag")})
+                self.check(again == 304 and not empty, "%s: asked again with its ETag: %s" % (label, again))
+            status, _, _ = self.fetch(origin + "/../../../etc/passwd")
+            self.check(status == 404, "a path out of the folder answered %s" % status)
+        finally:
+            process.terminate()
+            process.wait(10)
+
+        # The game itself, from serve-web's server: compressed code and data, and it starts.
+        process, origin = self.serve(os.path.join(self.args.build, "site"))
+        try:
+            self.d.go(origin + "/index.html?scene=sample&store=test-served-%d" % os.getpid())
+            self.d.wait("window.rushline && rushline.firstFrameMs !== null", what="the first frame")
+            sizes = self.d.js("return performance.getEntriesByType('resource').filter(e => /rushline\\.(wasm|data)$/"
+                              ".test(e.name)).map(e => [e.name.split('/').pop(), e.encodedBodySize, e.decodedBodySize]);")
+            self.check(len(sizes) == 2 and all(0 < encoded < decoded for _, encoded, decoded in sizes),
+                       "the game's files came uncompressed: %s" % sizes)
+        finally:
+            process.terminate()
+            process.wait(10)
 
     def test_the_page_is_an_installable_portrait_app(self):
         self.d.go(self.origin + "/site/index.html?scene=sample&store=test-page")
