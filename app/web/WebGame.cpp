@@ -170,7 +170,7 @@ bool WebGame::Start() {
 
     input_ = std::make_unique<engine::WebInput>(rt, *canvas_);
     lifecycle_ = std::make_unique<engine::WebPageLifecycle>(rt, &prefs, &audio);
-    lifecycle_->SetOnShownChanged([this](bool shown) { OnShownChanged(shown); });
+    lifecycle_->SetOnShownChanged([this](bool shown) { KeepLooping(shown); });
     rt.LoadScene(scene);
     rushline_page_mark("scene");
     rushline_page_loaded();
@@ -228,12 +228,12 @@ void WebGame::Stop() {
     rushline_page_done();
 }
 
-void WebGame::OnShownChanged(bool shown) {
-    if (stopped_ || shown != loopPaused_) {
-        return;
+void WebGame::KeepLooping(bool loop) {
+    if (stopped_ || loop != loopPaused_) {
+        return;  // stopped for good, or already so
     }
-    loopPaused_ = !shown;
-    if (shown) {
+    loopPaused_ = !loop;
+    if (loop) {
         emscripten_resume_main_loop();
     } else {
         emscripten_pause_main_loop();
@@ -251,7 +251,7 @@ void WebGame::Frame() {
         return;
     }
     if (lifecycle_->Hidden()) {
-        OnShownChanged(false);  // opened in a background tab: wait for the page to be shown
+        KeepLooping(false);  // a browser that animates a hidden page: wait until it is shown
         return;
     }
     if (canvas_->ContextLost()) {

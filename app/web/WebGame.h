@@ -50,7 +50,8 @@ private:
     void FeedTaps(long frame);
     void Capture();
     void Stop();
-    void OnShownChanged(bool shown);
+    /// Pauses the browser's main loop (false) or resumes it (true).
+    void KeepLooping(bool loop);
 
     WebOptions options_;
     std::unique_ptr<engine::Runtime> runtime_;
