@@ -2,7 +2,8 @@
 """Tests of the web build in headless Chromium, driven through chromedriver (WebDriver).
 
     run_web_tests.py --build BUILD_DIR [--chromium PATH] [--chromedriver PATH] [--sim PATH]
-                     [--update-references] [--artifacts DIR] [--measure] [--only TEXT]
+                     [--update-references] [--artifacts DIR] [--measure [--compare BUILD_DIR]]
+                     [--only TEXT]
 
 BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The sample page is
 checked against a stored reference picture, a scripted tap and a real touch must change the
@@ -985,12 +986,13 @@ def compressed_sizes(data):
 
 
 def start_up(driver, url):
-    """Milliseconds from navigation to each start-up step of one page load (see START_STEPS)."""
+    """Milliseconds from navigation to each start-up step of one page load (see START_STEPS;
+    pages older than the steps give the first frame only)."""
     driver.go(url)
-    driver.wait("window.rushline && rushline.firstFrameMs", what="the first frame")
+    first = driver.wait("window.rushline && rushline.firstFrameMs", what="the first frame")
     marks = driver.js("return performance.getEntriesByType('mark').filter(m => m.name.startsWith('rushline:'))"
                       ".map(m => [m.name.slice(9), m.startTime]);")
-    return dict(marks)
+    return dict(marks, **{"first-frame": first})
 
 
 def median(values):
@@ -998,12 +1000,11 @@ def median(values):
     return values[len(values) // 2]
 
 
-def measure(driver, origin, build):
-    """Size of the build and the time from navigation to the first drawn frame, step by step."""
-    print("web build size (bytes: raw / gzip -9 / brotli -q 11; KiB = 1024 bytes):")
+def print_sizes(site, label=""):
+    print("web build size%s (bytes: raw / gzip -9 / brotli -q 11; KiB = 1024 bytes):" % label)
     totals = [0, 0, 0]
     for name in ("rushline.wasm", "rushline.js", "rushline.data"):
-        with open(os.path.join(build, "site", name), "rb") as f:
+        with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         gz, br = compressed_sizes(data)
         totals = [totals[0] + len(data), totals[1] + gz, totals[2] + (br or 0)]
@@ -1011,24 +1012,43 @@ def measure(driver, origin, build):
     print("  %-14s %9d / %9d / %9s   (gzip %.1f KiB, brotli %s KiB)" % (
         "total", totals[0], totals[1], totals[2] or "-", totals[1] / 1024.0,
         "%.1f" % (totals[2] / 1024.0) if totals[2] else "-"))
+
+
+def print_steps(loads):
+    steps, previous = [], None
+    for step in START_STEPS:
+        if all(step in load for load in loads):
+            at = median([load[step] for load in loads])
+            took = median([load[step] - (load[previous] if previous else 0.0) for load in loads])
+            steps.append("%s %.0f (+%.0f)" % (step, at, took))
+            previous = step
+    if len(steps) > 1:  # an older page marks its first frame only
+        print("  %-26s %s" % ("", ", ".join(steps)))
+
+
+def measure(driver, origin, build, compare=None):
+    """Size of the build and the time from navigation to the first drawn frame, step by step.
+    With `compare` (another web build, served at /compare/) both are measured in turns, load
+    after load, so that both see the same machine."""
+    print_sizes(os.path.join(build, "site"))
+    if compare:
+        print_sizes(os.path.join(compare, "site"), " of %s" % compare)
     print("page load to first drawn frame (ms, median of %d loads, localhost, headless Chromium, SwiftShader):"
           % MEASURE_LOADS)
+    builds = [("", "/site/")] + ([(" [%s]" % compare, "/compare/")] if compare else [])
     phone = WebDriver(driver.chromedriver, driver.chromium, device=PHONE)
     try:
         cases = [("the game (default)", driver, "store=measure"), ("sample", driver, "store=measure&scene=sample"),
                  ("the game, %dx%d phone" % PHONE_PIXELS, phone, "store=measure-phone")]
         for label, d, query in cases:
-            loads = [start_up(d, origin + "/site/index.html?" + query) for _ in range(MEASURE_LOADS)]
-            first = sorted(load["first-frame"] for load in loads)
-            print("  %-26s median %.0f, min %.0f, max %.0f" % (label, median(first), first[0], first[-1]))
-            steps, previous = [], None
-            for step in START_STEPS:
-                if all(step in load for load in loads):
-                    at = median([load[step] for load in loads])
-                    took = median([load[step] - (load[previous] if previous else 0.0) for load in loads])
-                    steps.append("%s %.0f (+%.0f)" % (step, at, took))
-                    previous = step
-            print("  %-26s %s" % ("", ", ".join(steps)))
+            loads = {folder: [] for _, folder in builds}
+            for _ in range(MEASURE_LOADS):
+                for _, folder in builds:
+                    loads[folder].append(start_up(d, origin + folder + "index.html?" + query))
+            for name, folder in builds:
+                first = sorted(load["first-frame"] for load in loads[folder])
+                print("  %-26s median %.0f, min %.0f, max %.0f" % (label + name, median(first), first[0], first[-1]))
+                print_steps(loads[folder])
     finally:
         phone.quit()
 
@@ -1041,6 +1061,7 @@ def main():
     parser.add_argument("--update-references", action="store_true")
     parser.add_argument("--artifacts", help="folder for the pictures taken")
     parser.add_argument("--measure", action="store_true", help="only measure size and load time")
+    parser.add_argument("--compare", help="with --measure: another web build measured in turns with this one")
     parser.add_argument("--only", help="run the tests whose name contains this text")
     parser.add_argument("--sim", help="the headless player rushline-sim, for the game after play")
     args = parser.parse_args()
@@ -1058,6 +1079,8 @@ def main():
     # A CTest time-out sends SIGTERM: end through the finally below, which closes the browser.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     Handler.roots = {"/site/": site, "/checks/": checks, "/reference/": REFERENCES}
+    if args.compare:
+        Handler.roots["/compare/"] = os.path.join(args.compare, "site")
     server, origin = start_server(Handler)
 
     class Foreign(Handler):
@@ -1069,7 +1092,7 @@ def main():
     driver = WebDriver(args.chromedriver, args.chromium)
     try:
         if args.measure:
-            measure(driver, origin, args.build)
+            measure(driver, origin, args.build, args.compare)
             return 0
         suite = Suite(driver, origin, foreign, open_foreign, args)
         try:
