@@ -2,6 +2,8 @@
 // Emscripten module's settings, the gestures a game page must not let the browser have, and
 // window.rushline, through which the game reports to the page (and tests read it):
 //   rushline.frames         frames run so far
+//   rushline.steps          simulation steps (the runtime's frames) so far
+//   rushline.framesDrawn    pictures drawn so far (a frame whose picture did not change draws none)
 //   rushline.firstFrameMs   performance.now() when the first frame was drawn (null before)
 //   rushline.maxTouches     most fingers seen on the screen at once
 //   rushline.screenshot     PNG data URL of the last picture taken (address ?frames=N&screenshot)
@@ -9,6 +11,9 @@
 //   rushline.messages       [{level, text}] warnings and errors from the game
 //   rushline.loadError      what stopped the download of the game's files (null while none did)
 //   rushline.requestScreenshot()  a promise of a PNG data URL of the next frame
+// and the steps of the start-up as marks on the page's timeline ("rushline:files", "rushline:
+// code", then the game's "rushline:context", "rushline:renderer", "rushline:font",
+// "rushline:scene" and "rushline:first-frame"; performance.getEntriesByType("mark")).
 //
 // Sections: [indicator] [window.rushline] [download] [module] [gestures]
 "use strict";
@@ -21,6 +26,7 @@
   var waiters = [];
 
   function setStatus(text) { status.textContent = text; }
+  function mark(step) { if (window.performance && performance.mark) performance.mark("rushline:" + step); }
   function hideLoading() { loading.classList.add("hidden"); }
   function fail(text) {
     loading.classList.remove("hidden");
@@ -32,6 +38,8 @@
   // ---- [window.rushline] ------------------------------------------------------------------
   window.rushline = {
     frames: 0,
+    steps: 0,
+    framesDrawn: 0,
     firstFrameMs: null,
     maxTouches: 0,
     screenshot: null,
@@ -94,7 +102,11 @@
   }
 
   function readBody(file, response, restartWatchdog) {
-    var total = Number(response.headers.get("Content-Length")) || 0;
+    // A compressed answer's Content-Length counts compressed bytes, and the reader below sees
+    // them uncompressed; our server tells the uncompressed size (scripts/web-server.py).
+    var encoded = response.headers.get("Content-Encoding");
+    var total = Number(response.headers.get("X-Uncompressed-Length")) ||
+        (encoded && encoded !== "identity" ? 0 : Number(response.headers.get("Content-Length"))) || 0;
     progress[file.name] = { loaded: 0, total: total };
     if (!response.body || !response.body.getReader) return response.arrayBuffer();
     var reader = response.body.getReader();
@@ -189,7 +201,10 @@
     loading.classList.remove("failed", "hidden");
     retry.hidden = true;
     setStatus("Loading…");
-    Promise.all(kFiles.map(fetchFile)).then(startScript, showLoadError);
+    Promise.all(kFiles.map(fetchFile)).then(function () {
+      mark("files");
+      startScript();
+    }, showLoadError);
   }
 
   retry.addEventListener("click", load);
@@ -210,6 +225,7 @@
       var code = arrived["rushline.wasm"];
       delete arrived["rushline.wasm"];
       WebAssembly.instantiate(code, imports).then(function (result) {
+        mark("code");
         receive(result.instance, result.module);
       }, function (error) {
         fail("Rushline cannot start: this browser cannot run the game's code (" + error + ")");

@@ -33,17 +33,25 @@
 // ---- what the page sees (window.rushline, set up by web/rushline-page.js) -----------------
 
 // clang-format off
-EM_JS(void, rushline_page_frame, (double frames, int touches), {
+EM_JS(void, rushline_page_frame, (double frames, double steps, double drawn, int touches), {
     var r = window.rushline;
     if (r) {
         r.frames = frames;
+        r.steps = steps;
+        r.framesDrawn = drawn;
         r.maxTouches = Math.max(r.maxTouches || 0, touches);
     }
+});
+
+// A step of the start-up on the page's timeline (performance.getEntriesByType("mark")).
+EM_JS(void, rushline_page_mark, (const char* step), {
+    if (self.performance && performance.mark) performance.mark("rushline:" + UTF8ToString(step));
 });
 
 EM_JS(void, rushline_page_first_frame, (), {
     var r = window.rushline;
     if (r && r.firstFrameMs === null) {
+        if (self.performance && performance.mark) performance.mark("rushline:first-frame");
         r.firstFrameMs = performance.now();
         if (r.onFirstFrame) r.onFirstFrame();
     }
@@ -124,6 +132,7 @@ bool WebGame::Start() {
         rushline_page_message(1, error.c_str());
         return false;
     }
+    rushline_page_mark("context");
     rt.EmplaceService<engine::Screen>();
     // Installed as the Platform, which is how the game finds it.
     auto platform = std::make_unique<engine::WebPlatform>(
@@ -149,6 +158,7 @@ bool WebGame::Start() {
     if (!InstallRenderer()) {
         return false;
     }
+    rushline_page_mark("renderer");
     engine::Font font;
     if (font.BakeFile(engine::Font::DefaultFile(), {}, &error)) {
         render_->SetFont(std::move(font));
@@ -156,10 +166,13 @@ bool WebGame::Start() {
         engine::Log::Error("text will not be drawn: " + error);
         rushline_page_message(0, ("text will not be drawn: " + error).c_str());
     }
+    rushline_page_mark("font");
 
     input_ = std::make_unique<engine::WebInput>(rt, *canvas_);
     lifecycle_ = std::make_unique<engine::WebPageLifecycle>(rt, &prefs, &audio);
+    lifecycle_->SetOnShownChanged([this](bool shown) { KeepLooping(shown); });
     rt.LoadScene(scene);
+    rushline_page_mark("scene");
     rushline_page_loaded();
     return true;
 }
@@ -215,6 +228,18 @@ void WebGame::Stop() {
     rushline_page_done();
 }
 
+void WebGame::KeepLooping(bool loop) {
+    if (stopped_ || loop != loopPaused_) {
+        return;  // stopped for good, or already so
+    }
+    loopPaused_ = !loop;
+    if (loop) {
+        emscripten_resume_main_loop();
+    } else {
+        emscripten_pause_main_loop();
+    }
+}
+
 void WebGame::Frame() {
     engine::Runtime& rt = *runtime_;
     if (lifecycle_->QuitSent() || rt.QuitRequested()) {
@@ -223,6 +248,10 @@ void WebGame::Frame() {
             rt.GetService<engine::PreferencesStore>()->Save();
         }
         Stop();
+        return;
+    }
+    if (lifecycle_->Hidden()) {
+        KeepLooping(false);  // a browser that animates a hidden page: wait until it is shown
         return;
     }
     if (canvas_->ContextLost()) {
@@ -262,7 +291,8 @@ void WebGame::Frame() {
     if (engine::Input* input = rt.GetService<engine::Input>()) {
         maxTouches_ = std::max(maxTouches_, input->TouchCount());
     }
-    rushline_page_frame(static_cast<double>(frame_), maxTouches_);
+    rushline_page_frame(static_cast<double>(frame_), static_cast<double>(rt.Clock().FrameCount()),
+                        static_cast<double>(render_->FramesDrawn()), maxTouches_);
     if (!firstFrameReported_ && render_->DrewThisFrame()) {
         firstFrameReported_ = true;
         rushline_page_first_frame();

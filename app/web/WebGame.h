@@ -3,12 +3,14 @@
 // Set-up chooses the web backends: the WebGL canvas with the GLES2 renderer, preferences in
 // local storage, OpenAL audio through the browser (silent with `fixed-step`, so test runs make
 // no noise), the WebPlatform, HTML5 touch input and the page's lifecycle events. The browser
-// owns the loop: `Frame` runs once per animation frame (so nothing runs while the page is
-// hidden), skips frames to honour a target frame rate below the display's, ticks the runtime
-// and lets the renderer draw only when the picture changed.
+// owns the loop: `Frame` runs once per animation frame, skips frames to honour a target frame
+// rate below the display's, ticks the runtime and lets the renderer draw only when the picture
+// changed. While the page is hidden the loop is paused: no frame, no simulation step, no
+// picture, whether or not the browser would still animate the page.
 //
-// The page talks to it through window.rushline (see web/rushline-page.js): frame count, the
-// time of the first drawn frame, screenshots (by address or on request) and warnings.
+// The page talks to it through window.rushline (see web/rushline-page.js): frames run and
+// pictures drawn, the time of the first drawn frame, screenshots (by address or on request)
+// and warnings.
 #pragma once
 
 #include <memory>
@@ -48,6 +50,8 @@ private:
     void FeedTaps(long frame);
     void Capture();
     void Stop();
+    /// Pauses the browser's main loop (false) or resumes it (true).
+    void KeepLooping(bool loop);
 
     WebOptions options_;
     std::unique_ptr<engine::Runtime> runtime_;
@@ -60,6 +64,7 @@ private:
     bool screenshotRequested_ = false;
     bool firstFrameReported_ = false;
     bool stopped_ = false;
+    bool loopPaused_ = false;
     int maxTouches_ = 0;
 };
 

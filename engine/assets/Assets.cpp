@@ -1,15 +1,13 @@
 #include "engine/assets/Assets.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/FileBytes.h"
 
 #ifndef RUSHLINE_DEFAULT_ASSETS_DIR
 #define RUSHLINE_DEFAULT_ASSETS_DIR "assets"
@@ -64,14 +62,10 @@ std::vector<std::uint8_t> ReadFile(std::string_view name) {
     if (!fs::is_regular_file(status)) {
         throw AssetError(shown, "", "not a regular file (" + path.string() + ")");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw AssetError(shown, "", std::string("cannot be opened: ") + std::strerror(errno));
-    }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                    std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        throw AssetError(shown, "", "read failed");
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!FileBytes::Read(path, bytes, &reason)) {
+        throw AssetError(shown, "", reason);
     }
     return bytes;
 }

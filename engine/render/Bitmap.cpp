@@ -4,9 +4,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <limits>
+
+#include "engine/assets/FileBytes.h"
 
 namespace engine {
 
@@ -16,16 +16,14 @@ Bitmap::Bitmap(int width, int height)
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
 
 bool Bitmap::LoadPng(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    if (!FileBytes::Read(path, bytes, nullptr)) {
         *this = Bitmap{};
         if (error != nullptr) {
             *error = "image " + path + ": cannot be read";
         }
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
     if (!LoadPngFromMemory(bytes.data(), bytes.size(), error)) {
         if (error != nullptr) {
             *error = "image " + path + ": " + *error;

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/FileBytes.h"
+#include "engine/render/GlyphDistanceField.h"
 
 namespace engine {
 namespace {
@@ -49,20 +49,18 @@ bool TableDirectoryFits(const std::vector<std::uint8_t>& d) {
 struct BakedBitmap {
     std::uint32_t codepoint;
     FontGlyph glyph;
-    int width = 0;
-    int height = 0;
-    unsigned char* pixels = nullptr;  // owned by stb_truetype until FreeSDF
+    GlyphFieldBitmap field;  // empty for a glyph with no outline
 };
 
 bool PackInto(std::vector<BakedBitmap>& bitmaps, int width, int height,
               std::vector<stbrp_rect>& rects) {
     rects.clear();
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-        if (bitmaps[i].pixels != nullptr) {
+        if (!bitmaps[i].field.pixels.empty()) {
             stbrp_rect r{};
             r.id = static_cast<int>(i);
-            r.w = bitmaps[i].width + kGutter;
-            r.h = bitmaps[i].height + kGutter;
+            r.w = bitmaps[i].field.width + kGutter;
+            r.h = bitmaps[i].field.height + kGutter;
             rects.push_back(r);
         }
     }
@@ -110,16 +108,14 @@ std::string Font::DefaultFile() {
 }
 
 bool Font::BakeFile(const std::string& path, const FontBakeOptions& options, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    if (!FileBytes::Read(path, bytes, nullptr)) {
         *this = Font{};
         if (error != nullptr) {
             *error = "font file " + path + ": cannot be read";
         }
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
     if (!Bake(bytes, options, error)) {
         if (error != nullptr) {
             *error = "font file " + path + ": " + *error;
@@ -175,31 +171,23 @@ bool Font::Bake(const std::vector<std::uint8_t>& ttf, const FontBakeOptions& opt
             continue;  // not in this font: drawn with the fallback
         }
         codepointsOfGlyph[index].push_back(cp);
-        BakedBitmap b{cp, {}, 0, 0, nullptr};
+        BakedBitmap b{cp, {}, {}};
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
         b.glyph.advance = static_cast<float>(advance) * scale;
-        int xoff = 0, yoff = 0;
-        b.pixels = stbtt_GetGlyphSDF(
-            &info, scale, index, options.spread, static_cast<unsigned char>(onEdge),
-            onEdge / static_cast<float>(options.spread), &b.width, &b.height, &xoff, &yoff);
-        if (b.pixels != nullptr) {
+        GlyphFieldBitmap& f = b.field;
+        if (GlyphDistanceField::Make(info, index, scale, options.spread,
+                                     static_cast<std::uint8_t>(onEdge),
+                                     onEdge / static_cast<float>(options.spread), f)) {
             b.glyph.visible = true;
-            b.glyph.left = static_cast<float>(xoff);
-            b.glyph.right = static_cast<float>(xoff + b.width);
-            b.glyph.top = static_cast<float>(-yoff);
-            b.glyph.bottom = static_cast<float>(-(yoff + b.height));
+            b.glyph.left = static_cast<float>(f.xoff);
+            b.glyph.right = static_cast<float>(f.xoff + f.width);
+            b.glyph.top = static_cast<float>(-f.yoff);
+            b.glyph.bottom = static_cast<float>(-(f.yoff + f.height));
         }
-        bitmaps.push_back(b);
+        bitmaps.push_back(std::move(b));
     }
-    auto freeAll = [&] {
-        for (BakedBitmap& b : bitmaps) {
-            stbtt_FreeSDF(b.pixels, nullptr);
-            b.pixels = nullptr;
-        }
-    };
     if (bitmaps.empty()) {
-        freeAll();
         return fail("none of the requested glyphs is in the font");
     }
 
@@ -207,7 +195,6 @@ bool Font::Bake(const std::vector<std::uint8_t>& ttf, const FontBakeOptions& opt
     int size = 256;
     while (!PackInto(bitmaps, size, size, rects)) {
         if (size * 2 > options.maxAtlasSize) {
-            freeAll();
             return fail("the glyphs do not fit the largest atlas");
         }
         size *= 2;
@@ -217,20 +204,20 @@ bool Font::Bake(const std::vector<std::uint8_t>& ttf, const FontBakeOptions& opt
     atlas_.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
     for (const stbrp_rect& r : rects) {
         BakedBitmap& b = bitmaps[static_cast<std::size_t>(r.id)];
-        for (int row = 0; row < b.height; ++row) {
-            std::copy_n(b.pixels + static_cast<std::ptrdiff_t>(row) * b.width, b.width,
+        const GlyphFieldBitmap& f = b.field;
+        for (int row = 0; row < f.height; ++row) {
+            std::copy_n(f.pixels.begin() + static_cast<std::ptrdiff_t>(row) * f.width, f.width,
                         atlas_.begin() + static_cast<std::ptrdiff_t>(r.y + row) * size + r.x);
         }
         const float inv = 1.0f / static_cast<float>(size);
         b.glyph.u0 = static_cast<float>(r.x) * inv;
         b.glyph.v0 = static_cast<float>(r.y) * inv;
-        b.glyph.u1 = static_cast<float>(r.x + b.width) * inv;
-        b.glyph.v1 = static_cast<float>(r.y + b.height) * inv;
+        b.glyph.u1 = static_cast<float>(r.x + f.width) * inv;
+        b.glyph.v1 = static_cast<float>(r.y + f.height) * inv;
     }
     for (const BakedBitmap& b : bitmaps) {
         glyphs_[b.codepoint] = b.glyph;
     }
-    freeAll();
     static std::uint32_t bakes = 0;
     generation_ = ++bakes;
 

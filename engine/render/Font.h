@@ -1,7 +1,8 @@
 // Font — a TrueType font baked once, at start, into a signed-distance glyph atlas.
 //
-// Each glyph is stored as a distance field (stb_truetype), so one atlas draws crisp captions
-// at any size or zoom: the renderer thresholds the distance with a one-pixel soft edge.
+// Each glyph is stored as a distance field (stb_truetype's, made quickly by GlyphDistanceField),
+// so one atlas draws crisp captions at any size or zoom: the renderer thresholds the distance
+// with a one-pixel soft edge.
 // Baking reads the TrueType bytes only while it runs; the Font keeps the atlas pixels,
 // per-glyph metrics and the kerning pairs of the baked glyphs, and is a plain value.
 // It never touches GL: the renderer uploads `AtlasPixels()` when it first draws text.

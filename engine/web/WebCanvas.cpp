@@ -29,6 +29,9 @@ bool WebCanvas::CreateContext(std::string* error) {
     attributes.preserveDrawingBuffer = false;
     attributes.majorVersion = 1;
     attributes.minorVersion = 0;
+    // The renderer needs no WebGL extension; turning them all on costs tens of milliseconds
+    // before the first frame on some browsers.
+    attributes.enableExtensionsByDefault = false;
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attributes);
     if (context_ <= 0) {
         if (error != nullptr) {

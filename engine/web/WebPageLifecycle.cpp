@@ -109,6 +109,9 @@ void WebPageLifecycle::OnVisibility(bool hidden) {
         SetPaused(false);
         SetFocused(true);
     }
+    if (onShownChanged_) {
+        onShownChanged_(!hidden);
+    }
 }
 
 void WebPageLifecycle::OnFocus(bool focused) {

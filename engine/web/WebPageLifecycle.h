@@ -9,12 +9,17 @@
 //                                                              cache)
 // Each event is sent only when the state changes. Hiding also holds the audio, and after the
 // events the preferences store is saved, inside the browser's handler: a phone may freeze or
-// discard a hidden page without any further chance to run. While hidden the browser stops
-// animation frames, so the main loop stops by itself and nothing is drawn; on return the first
-// frame's scaled time is capped by the runtime, so the simulation does not jump.
+// discard a hidden page without any further chance to run. While hidden nothing may run:
+// browsers stop animation frames, and the app stops its main loop as well (`SetOnShownChanged`),
+// so neither a frame nor a simulation step happens even where a browser keeps animating a
+// hidden page. On return the first frame's scaled time is capped by the runtime, so the
+// simulation does not jump.
 //
 // Only for the web build.
 #pragma once
+
+#include <functional>
+#include <utility>
 
 namespace engine {
 
@@ -34,6 +39,11 @@ public:
     bool Focused() const { return focused_; }
     /// True once the page is going away for good; the main loop should stop.
     bool QuitSent() const { return quit_; }
+    /// Called with false when the page is hidden and with true when it is shown again, after
+    /// the pause and focus events (and the save) of that change.
+    void SetOnShownChanged(std::function<void(bool shown)> listener) {
+        onShownChanged_ = std::move(listener);
+    }
 
     // Called by the browser callbacks (public for the C entry points only).
     void OnVisibility(bool hidden);
@@ -53,6 +63,7 @@ private:
     bool paused_ = false;
     bool focused_ = true;
     bool quit_ = false;
+    std::function<void(bool)> onShownChanged_;
 };
 
 }  // namespace engine

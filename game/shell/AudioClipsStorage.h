@@ -2,8 +2,8 @@
 //
 // A tuning asset ("tuning/audio_clips.json") names each clip's sound file below the asset root:
 //   { "ambient": "sounds/ambient.ogg", "buttonClick": "sounds/button_click.wav",
-//     "win": "sounds/win.ogg", "money": "sounds/money.wav", "openStation":
-//     "sounds/open_station.wav" }
+//     "win": "sounds/win.ogg", "money": "sounds/money.ogg", "openStation":
+//     "sounds/open_station.ogg" }
 // `Load` reads the asset and decodes the files once, while the scene is built. A malformed asset
 // throws AssetError naming the file and the field (the scene loader reports it); a sound file
 // that is missing or does not decode is logged as an error naming it and leaves that clip

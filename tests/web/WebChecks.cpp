@@ -5,7 +5,8 @@
 // the browser around each check (damaged or refused storage, a stubbed window.open, synthetic
 // visibility events, touches through WebDriver) and judges the answers. The runtime ticks once
 // per animation frame with the fixed test step, so asynchronous checks (HEAD requests, touches)
-// finish within a known number of frames.
+// finish within a known number of frames. `still_picture` puts the WebGL renderer on the page's
+// canvas, so the driver can see what stays on screen while nothing is drawn.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -20,9 +21,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
+#include "engine/gles/GlesRenderer.h"
 #include "engine/platform/SafeAreaSimulation.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebPageLifecycle.h"
@@ -259,6 +264,8 @@ public:
             text = std::to_string(canvas_.Width()) + "x" + std::to_string(canvas_.Height()) + " " +
                    text;
             report(true);
+        } else if (name == "still_picture") {
+            StillPicture(name);
         } else if (name == "surface") {
             if (arg == "notch") {
                 platform_->SetSafeAreaSimulation(SafeAreaSimulation::Notch());
@@ -295,6 +302,43 @@ private:
     }
     void Start(const std::string& name, int frames, std::function<bool(std::string&)> step) {
         running_.push_back(Running{name, std::move(step), [] { return true; }, frames});
+    }
+
+    // A red square on a dark ground, still for 30 frames, moved once, then still for 10 more:
+    // the text gives the pictures drawn at each point ("1 2 2" when only changes are drawn).
+    void StillPicture(const std::string& name) {
+        auto& render = runtime_.EmplaceService<RenderSystem>(runtime_);
+        auto renderer = std::make_unique<GlesRenderer>();
+        std::string error;
+        if (!renderer->Initialize(&error)) {
+            checks_report(name.c_str(), false, ("no renderer: " + error).c_str());
+            return;
+        }
+        render.SetRenderer(std::move(renderer));
+        auto* camera = runtime_.CreateObject("Camera")->AddComponent<Camera>();
+        camera->backgroundColor = {0.1f, 0.1f, 0.1f, 1.0f};
+        auto* square = runtime_.CreateObject("Square")->AddComponent<SpriteRenderer>();
+        square->shape = SpriteShape::Rectangle;
+        square->color = {1.0f, 0.0f, 0.0f, 1.0f};
+        square->size = {2.0f, 2.0f};
+        auto frames = std::make_shared<int>(0);
+        auto counts = std::make_shared<std::vector<std::int64_t>>();
+        Start(name, 120, [&render, square, frames, counts](std::string& t) {
+            ++*frames;
+            if (*frames == 30 || *frames == 31 || *frames == 41) {
+                counts->push_back(render.FramesDrawn());
+            }
+            if (*frames == 30) {
+                square->GetTransform().SetPosition({0.5f, 0.0f, 0.0f});  // drawn in frame 31
+            }
+            if (*frames < 41) {
+                return false;
+            }
+            for (std::int64_t c : *counts) {
+                t += (t.empty() ? "" : " ") + std::to_string(c);
+            }
+            return true;
+        });
     }
 
     Runtime runtime_;

@@ -2,7 +2,8 @@
 """Tests of the web build in headless Chromium, driven through chromedriver (WebDriver).
 
     run_web_tests.py --build BUILD_DIR [--chromium PATH] [--chromedriver PATH] [--sim PATH]
-                     [--update-references] [--artifacts DIR] [--measure] [--only TEXT]
+                     [--update-references] [--artifacts DIR] [--measure [--compare BUILD_DIR]]
+                     [--only TEXT]
 
 BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The sample page is
 checked against a stored reference picture, a scripted tap and a real touch must change the
@@ -11,8 +12,10 @@ against references at level start, with the settings opened by a scripted tap, a
 minutes and after an hour of play (saved games of the headless player rushline-sim, given with
 --sim, put into local storage), and behind a notch; a page whose code or data the server refuses
 (or never sends) must end in a clear message whose Retry starts the game; the settings must open
-our privacy page and the store's web page; and the web backends (local-storage preferences, fetch
-HEAD requests, page lifecycle,
+our privacy page and the store's web page; a hidden page (another tab in front, or the page told
+it is hidden while the browser still animates it) must run no frame, no simulation step and draw
+no picture, and a still picture must be drawn once and stay on screen; and the web backends
+(local-storage preferences, fetch HEAD requests, page lifecycle,
 touch input, window.open, vibration, safe area) are exercised in web-checks. Exit status: 0 all
 passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
 
@@ -40,6 +43,7 @@ import urllib.request
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SERVE_WEB = os.path.join(HERE, "..", "..", "scripts", "web-server.py")
 REFERENCES = os.path.join(HERE, "reference")
 WIDTH, HEIGHT = 540, 960
 BUTTON = (270, 620)              # centre of the sample's "Tap me" button, pixels from the top-left
@@ -594,6 +598,46 @@ class Suite:
         self.check(top > 0.5, "the header did not move out of the notch (%.1f%% differ)" % (100 * top))
         self.check(bottom > 0.3, "the bottom controls did not move up (%.1f%% differ)" % (100 * bottom))
 
+    COUNTERS = "return [rushline.frames, rushline.steps, rushline.framesDrawn];"
+
+    def test_a_hidden_page_runs_no_frame_and_no_step_and_draws_nothing(self):
+        d = self.d
+        d.go(self.origin + "/site/index.html?store=test-hidden-%d" % os.getpid())
+        d.wait("window.rushline && rushline.steps >= 30", what="30 steps")
+        # Really hidden: another tab comes to the front, and the browser stops animating ours.
+        tab = d.cdp("Target.createTarget", {"url": "about:blank"})
+        try:
+            d.wait("document.visibilityState == 'hidden'", timeout=10, what="the page to be hidden")
+            hidden = d.js(self.COUNTERS)
+            time.sleep(1.5)
+            later = d.js(self.COUNTERS)
+        finally:
+            d.cdp("Target.closeTarget", {"targetId": tab["targetId"]})
+            d.cdp("Page.bringToFront")
+        self.check(hidden == later, "frames, steps, pictures went on while hidden: %s → %s" % (hidden, later))
+        d.wait("document.visibilityState == 'visible' && rushline.steps >= %d" % (later[1] + 10), timeout=10,
+               what="steps after the page is shown again")
+        # Hidden as far as the page is told while the browser still animates it (as some do for
+        # a minimised window): the game stops by itself.
+        d.js("window.animationFrames = 0;"
+             "(function count() { ++animationFrames; requestAnimationFrame(count); })();"
+             "window.pageHidden = true;"
+             "Object.defineProperty(document, 'hidden', {configurable: true, get: () => pageHidden});"
+             "Object.defineProperty(document, 'visibilityState', {configurable: true,"
+             "  get: () => pageHidden ? 'hidden' : 'visible'});"
+             "document.dispatchEvent(new Event('visibilitychange'));")
+        try:
+            told = d.js(self.COUNTERS)
+            time.sleep(1.0)
+            later, frames = d.js(self.COUNTERS), d.js("return animationFrames;")
+        finally:
+            d.js("pageHidden = false; document.dispatchEvent(new Event('visibilitychange'));")
+        self.check(frames > 20, "the browser stopped animating the page by itself (%d frames)" % frames)
+        self.check(told == later, "frames, steps, pictures went on while told hidden: %s → %s" % (told, later))
+        d.wait("rushline.steps >= %d" % (later[1] + 10), timeout=10, what="steps after the page is shown again")
+        errors = d.js("return rushline.messages.filter(m => m.level == 'error').map(m => m.text);")
+        self.check(not errors, "errors: %s" % errors)
+
     def test_a_lost_webgl_context_comes_back_drawing(self):
         self.d.go(self.origin + "/site/index.html?scene=sample&fixed-step&store=test-context")
         self.d.wait("window.rushline && rushline.frames >= 10", what="10 frames")
@@ -687,6 +731,94 @@ class Suite:
         self.check(not outside, "the privacy page loads from elsewhere: %s" % outside)
         driver.go(self.origin + "/site/privacy.html")
         self.page_picture(driver, "web-privacy.png")
+
+    def serve(self, directory):
+        """scripts/serve-web's server on a free port for `directory`: (process, origin)."""
+        port = free_port()
+        process = subprocess.Popen([sys.executable, SERVE_WEB, "--directory", directory, str(port)],
+                                   env=dict(os.environ, RUSHLINE_SERVE_QUIET="1"))
+        origin = "http://127.0.0.1:%d" % port
+        for _ in range(100):
+            try:
+                urllib.request.urlopen(origin + "/", timeout=1).close()
+                break
+            except (urllib.error.URLError, ConnectionError):
+                time.sleep(0.05)
+        return process, origin
+
+    @staticmethod
+    def fetch(url, headers=None):
+        """(status, headers, body) of a GET; an HTTP error status is an answer too."""
+        request = urllib.request.Request(url, headers=headers or {})
+        try:
+            with urllib.request.urlopen(request, timeout=10) as r:
+                return r.status, r.headers, r.read()
+        except urllib.error.HTTPError as e:
+            return e.code, e.headers, e.read()
+
+    def test_serve_web_sends_the_compressed_copies_the_browser_accepts(self):
+        brotli = shutil.which("brotli")
+        if not brotli:
+            raise Skipped("needs Debian's brotli")
+        folder = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), "served")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        text = b"Rushline " * 500
+        for name, data in (("fresh.txt", text), ("stale.txt", text), ("stale.txt.gz", gzip.compress(b"old"))):
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+        with open(os.path.join(folder, "fresh.txt.gz"), "wb") as f:
+            f.write(gzip.compress(text, 9))
+        subprocess.run([brotli, "-q", "11", "-k", "-f", os.path.join(folder, "fresh.txt")], check=True)
+        past = time.time() - 3600
+        os.utime(os.path.join(folder, "stale.txt.gz"), (past, past))  # older than what it compresses
+        process, origin = self.serve(folder)
+        try:
+            cases = [  # (path, Accept-Encoding, coding sent)
+                ("/fresh.txt", "gzip, deflate, br", "br"),
+                ("/fresh.txt", "gzip", "gzip"),
+                ("/fresh.txt", "br;q=0, gzip;q=0.5", "gzip"),
+                ("/fresh.txt", "", None),
+                ("/fresh.txt", "br;q=0, gzip;q=0", None),
+                ("/stale.txt", "gzip", None),
+            ]
+            for path, accept, coding in cases:
+                status, headers, body = self.fetch(origin + path, {"Accept-Encoding": accept})
+                label = "%s with %r" % (path, accept)
+                self.check(status == 200 and headers.get("Content-Encoding") == coding,
+                           "%s: %s, Content-Encoding %s" % (label, status, headers.get("Content-Encoding")))
+                if coding == "br":
+                    body = subprocess.run([brotli, "-d", "-c"], input=body, stdout=subprocess.PIPE,
+                                          check=True).stdout
+                elif coding == "gzip":
+                    body = gzip.decompress(body)
+                self.check(body == text, "%s: the body is not the file" % label)
+                self.check(headers.get("Content-Type", "").startswith("text/plain") and
+                           headers.get("Vary") == "Accept-Encoding" and headers.get("Cache-Control") == "no-cache",
+                           "%s: headers %s" % (label, dict(headers)))
+                self.check(coding is None or headers.get("X-Uncompressed-Length") == str(len(text)),
+                           "%s: X-Uncompressed-Length %s" % (label, headers.get("X-Uncompressed-Length")))
+                again, _, empty = self.fetch(origin + path, {"Accept-Encoding": accept,
+                                                             "If-None-Match": headers.get("ETag")})
+                self.check(again == 304 and not empty, "%s: asked again with its ETag: %s" % (label, again))
+            status, _, _ = self.fetch(origin + "/../../../etc/passwd")
+            self.check(status == 404, "a path out of the folder answered %s" % status)
+        finally:
+            process.terminate()
+            process.wait(10)
+
+        # The game itself, from serve-web's server: compressed code and data, and it starts.
+        process, origin = self.serve(os.path.join(self.args.build, "site"))
+        try:
+            self.d.go(origin + "/index.html?scene=sample&store=test-served-%d" % os.getpid())
+            self.d.wait("window.rushline && rushline.firstFrameMs !== null", what="the first frame")
+            sizes = self.d.js("return performance.getEntriesByType('resource').filter(e => /rushline\\.(wasm|data)$/"
+                              ".test(e.name)).map(e => [e.name.split('/').pop(), e.encodedBodySize, e.decodedBodySize]);")
+            self.check(len(sizes) == 2 and all(0 < encoded < decoded for _, encoded, decoded in sizes),
+                       "the game's files came uncompressed: %s" % sizes)
+        finally:
+            process.terminate()
+            process.wait(10)
 
     def test_the_page_is_an_installable_portrait_app(self):
         self.d.go(self.origin + "/site/index.html?scene=sample&store=test-page")
@@ -891,38 +1023,101 @@ class Suite:
         self.check("-1:0@200,%d" % (int(size.split("x")[1]) - 300) in log and any(t.startswith("-1:3@") for t in log),
                    "mouse on a %s canvas: %s" % (size, log))
 
+    def test_a_still_picture_is_drawn_once_and_stays_on_screen(self):
+        self.open_checks()
+        ok, text = self.checks("still_picture")
+        self.check(ok and text == "1 2 2", "pictures drawn after 30 still frames, a move, 10 still frames: %s" % text)
+        # Ten frames without drawing later, the page still shows the moved square.
+        png = base64.b64decode(self.d.cdp("Page.captureScreenshot", {"format": "png"})["data"])
+        width, height, rows = decode_png(png)
+        x, y = width // 2 + width // 20, height // 2  # inside the square, half a unit right of centre
+        red = rows[y][x * 4:x * 4 + 3]
+        self.check(red[0] > 200 and red[1] < 60 and red[2] < 60, "the canvas shows %s, not the red square" % list(red))
+
     def test_a_simulated_notch_shapes_the_safe_area(self):
         self.open_checks()
         ok, text = self.checks("surface", "notch")
         self.check(text == "540x960 safe 0,38 540x869", text)
 
 
-def measure(driver, origin, build):
-    """Size of the build, the time from navigation to the first drawn frame, and what a save of a
-    played game costs the frame it happens in."""
-    print("web build size (bytes, raw / gzip -9):")
+MEASURE_LOADS = 9  # page loads per figure; the median is reported
+START_STEPS = ("files", "code", "context", "renderer", "font", "scene", "first-frame")
+
+
+def compressed_sizes(data):
+    """(gzip -9, brotli -q 11 or None) sizes of `data`; brotli through Debian's brotli command."""
+    sizes = [len(gzip.compress(data, 9)), None]
+    brotli = shutil.which("brotli")
+    if brotli:
+        sizes[1] = len(subprocess.run([brotli, "-q", "11", "-c"], input=data, stdout=subprocess.PIPE,
+                                      check=True).stdout)
+    return sizes
+
+
+def start_up(driver, url):
+    """Milliseconds from navigation to each start-up step of one page load (see START_STEPS;
+    pages older than the steps give the first frame only)."""
+    driver.go(url)
+    first = driver.wait("window.rushline && rushline.firstFrameMs", what="the first frame")
+    marks = driver.js("return performance.getEntriesByType('mark').filter(m => m.name.startsWith('rushline:'))"
+                      ".map(m => [m.name.slice(9), m.startTime]);")
+    return dict(marks, **{"first-frame": first})
+
+
+def median(values):
+    values = sorted(values)
+    return values[len(values) // 2]
+
+
+def print_sizes(site, label=""):
+    print("web build size%s (bytes: raw / gzip -9 / brotli -q 11; KiB = 1024 bytes):" % label)
+    totals = [0, 0, 0]
     for name in ("rushline.wasm", "rushline.js", "rushline.data"):
-        with open(os.path.join(build, "site", name), "rb") as f:
+        with open(os.path.join(site, name), "rb") as f:
             data = f.read()
-        print("  %-14s %9d / %9d" % (name, len(data), len(gzip.compress(data, 9))))
-    print("page load to first drawn frame (ms, 5 loads each, localhost, headless Chromium, SwiftShader):")
-    for scene in ("", "sample"):
-        times = []
-        for i in range(5):
-            driver.go(origin + "/site/index.html?store=measure" + ("&scene=" + scene if scene else ""))
-            times.append(driver.wait("window.rushline && rushline.firstFrameMs", what="the first frame"))
-        times.sort()
-        print("  %-22s median %.0f, min %.0f, max %.0f" % (scene or "the game (default)", times[2], times[0],
-                                                           times[-1]))
+        gz, br = compressed_sizes(data)
+        totals = [totals[0] + len(data), totals[1] + gz, totals[2] + (br or 0)]
+        print("  %-14s %9d / %9d / %9s" % (name, len(data), gz, br if br is not None else "-"))
+    print("  %-14s %9d / %9d / %9s   (gzip %.1f KiB, brotli %s KiB)" % (
+        "total", totals[0], totals[1], totals[2] or "-", totals[1] / 1024.0,
+        "%.1f" % (totals[2] / 1024.0) if totals[2] else "-"))
+
+
+def print_steps(loads):
+    steps, previous = [], None
+    for step in START_STEPS:
+        if all(step in load for load in loads):
+            at = median([load[step] for load in loads])
+            took = median([load[step] - (load[previous] if previous else 0.0) for load in loads])
+            steps.append("%s %.0f (+%.0f)" % (step, at, took))
+            previous = step
+    if len(steps) > 1:  # an older page marks its first frame only
+        print("  %-26s %s" % ("", ", ".join(steps)))
+
+
+def measure(driver, origin, build, compare=None):
+    """Size of the build, the time from navigation to the first drawn frame, step by step, and what
+    a save of a played game costs the frame it happens in. With `compare` (another web build, served at
+    /compare/) both are measured in turns, load after load, so that both see the same machine."""
+    print_sizes(os.path.join(build, "site"))
+    if compare:
+        print_sizes(os.path.join(compare, "site"), " of %s" % compare)
+    print("page load to first drawn frame (ms, median of %d loads, localhost, headless Chromium, SwiftShader):"
+          % MEASURE_LOADS)
+    builds = [("", "/site/")] + ([(" [%s]" % compare, "/compare/")] if compare else [])
     phone = WebDriver(driver.chromedriver, driver.chromium, device=PHONE)
     try:
-        times = []
-        for i in range(5):
-            phone.go(origin + "/site/index.html?store=measure-phone")
-            times.append(phone.wait("window.rushline && rushline.firstFrameMs", what="the first frame"))
-        times.sort()
-        print("  %-22s median %.0f, min %.0f, max %.0f" % ("the game, %dx%d phone" % PHONE_PIXELS, times[2],
-                                                           times[0], times[-1]))
+        cases = [("the game (default)", driver, "store=measure"), ("sample", driver, "store=measure&scene=sample"),
+                 ("the game, %dx%d phone" % PHONE_PIXELS, phone, "store=measure-phone")]
+        for label, d, query in cases:
+            loads = {folder: [] for _, folder in builds}
+            for _ in range(MEASURE_LOADS):
+                for _, folder in builds:
+                    loads[folder].append(start_up(d, origin + folder + "index.html?" + query))
+            for name, folder in builds:
+                first = sorted(load["first-frame"] for load in loads[folder])
+                print("  %-26s median %.0f, min %.0f, max %.0f" % (label + name, median(first), first[0], first[-1]))
+                print_steps(loads[folder])
     finally:
         phone.quit()
     # What an autosave costs the frame: the browser-storage save of a played game's table.
@@ -943,6 +1138,7 @@ def main():
     parser.add_argument("--update-references", action="store_true")
     parser.add_argument("--artifacts", help="folder for the pictures taken")
     parser.add_argument("--measure", action="store_true", help="only measure size, load time and a save's cost")
+    parser.add_argument("--compare", help="with --measure: another web build measured in turns with this one")
     parser.add_argument("--only", help="run the tests whose name contains this text")
     parser.add_argument("--sim", help="the headless player rushline-sim, for the game after play")
     args = parser.parse_args()
@@ -960,6 +1156,8 @@ def main():
     # A CTest time-out sends SIGTERM: end through the finally below, which closes the browser.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     Handler.roots = {"/site/": site, "/checks/": checks, "/reference/": REFERENCES}
+    if args.compare:
+        Handler.roots["/compare/"] = os.path.join(args.compare, "site")
     server, origin = start_server(Handler)
 
     class Foreign(Handler):
@@ -971,7 +1169,7 @@ def main():
     driver = WebDriver(args.chromedriver, args.chromium)
     try:
         if args.measure:
-            measure(driver, origin, args.build)
+            measure(driver, origin, args.build, args.compare)
             return 0
         suite = Suite(driver, origin, foreign, open_foreign, args)
         try:

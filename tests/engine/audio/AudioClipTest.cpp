@@ -211,7 +211,7 @@ TEST(AudioClipTest, LoadFileReportsAMissingFileAndDecodesTheGameSounds) {
     EXPECT_EQ(error, "/nonexistent/click.wav: cannot open the file");
 
     for (const char* name :
-         {"button_click.wav", "money.wav", "open_station.wav", "win.ogg", "ambient.ogg"}) {
+         {"button_click.wav", "money.ogg", "open_station.ogg", "win.ogg", "ambient.ogg"}) {
         const std::string path = std::string(RUSHLINE_SOURCE_DIR) + "/assets/sounds/" + name;
         const auto clip = AudioClip::LoadFile(path, &error);
         ASSERT_TRUE(clip) << error;

@@ -78,12 +78,12 @@ TEST(ShellAssetsTest, AMalformedClipAssetNamesTheFileAndTheField) {
 
 TEST(ShellAssetsTest, AMissingOrBrokenSoundFileLeavesOnlyThatClipSilent) {
     ScratchAssets assets;
-    assets.CopyFromRepository("sounds/money.wav");
+    assets.CopyFromRepository("sounds/money.ogg");
     assets.Write("sounds/broken.wav", "RIFF....WAVEnot really");
     assets.Write("tuning/audio_clips.json",
                  R"({"ambient": "sounds/missing.ogg", "buttonClick": "sounds/broken.wav",
-                     "win": "sounds/money.wav", "money": "sounds/money.wav",
-                     "openStation": "sounds/money.wav"})");
+                     "win": "sounds/money.ogg", "money": "sounds/money.ogg",
+                     "openStation": "sounds/money.ogg"})");
     shelltest::LogCapture log;
     const game::AudioClipsStorage s = game::AudioClipsStorage::Load();
     EXPECT_EQ(s.Ambient(), nullptr);

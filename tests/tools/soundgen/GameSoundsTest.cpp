@@ -33,8 +33,8 @@ const Expectation kExpected[] = {
     {"sounds/ambient.ogg", 31.9, 32.1, -6.5, -5.5, -30.0, -14.0, true},
     {"sounds/button_click.wav", 0.05, 0.12, -5.0, -4.0, -30.0, -10.0, false},
     {"sounds/win.ogg", 2.0, 3.5, -3.5, -2.5, -26.0, -9.0, false},
-    {"sounds/money.wav", 0.3, 0.8, -3.5, -2.5, -28.0, -10.0, false},
-    {"sounds/open_station.wav", 1.0, 2.0, -3.5, -2.5, -28.0, -10.0, false},
+    {"sounds/money.ogg", 0.3, 0.8, -3.5, -2.5, -28.0, -10.0, false},
+    {"sounds/open_station.ogg", 1.0, 2.0, -3.5, -2.5, -28.0, -10.0, false},
 };
 
 /// Each recipe runs once per test program (the music takes a moment).

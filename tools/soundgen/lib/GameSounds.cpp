@@ -142,8 +142,8 @@ std::vector<GameSounds::Entry> GameSounds::All() {
         {"sounds/ambient.ogg", &GameSounds::Ambient, true, 0.3f},
         {"sounds/button_click.wav", &GameSounds::ButtonClick, false, 0.0f},
         {"sounds/win.ogg", &GameSounds::Win, true, 0.4f},
-        {"sounds/money.wav", &GameSounds::Money, false, 0.0f},
-        {"sounds/open_station.wav", &GameSounds::OpenStation, false, 0.0f},
+        {"sounds/money.ogg", &GameSounds::Money, true, 0.4f},
+        {"sounds/open_station.ogg", &GameSounds::OpenStation, true, 0.4f},
     };
 }
 

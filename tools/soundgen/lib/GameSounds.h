@@ -30,7 +30,9 @@ public:
     struct Entry {
         std::string file;  ///< "sounds/ambient.ogg"
         Signal (*make)();
-        bool ogg;       ///< Ogg Vorbis (music, longer sounds); else 16-bit WAV
+        /// Ogg Vorbis, a fraction of the WAV's size for anything longer than a click (the web
+        /// build downloads every byte); else 16-bit WAV, for the click, where Ogg saves nothing.
+        bool ogg;
         float quality;  ///< Vorbis quality, −0.1..1, for Ogg files
     };
     /// Every sound, in the order the tuning asset lists them.
