@@ -61,6 +61,7 @@ public:
     /// Runs the frame's dispatch now; the Input phase calls it, a second call does nothing.
     void Dispatch();
     void OnPhase(FramePhase phase) override;
+    std::uint32_t Phases() const override { return PhaseBit(FramePhase::Input); }
     void OnSceneUnloading() override;
     /// A control going away: drop it from presses and the selection.
     void Forget(const Selectable& selectable);

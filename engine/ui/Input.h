@@ -69,6 +69,7 @@ public:
     /// Applies the queued events for this frame; the second call in the same frame does nothing.
     void BeginFrame();
     void OnPhase(FramePhase phase) override;
+    std::uint32_t Phases() const override { return PhaseBit(FramePhase::Input); }
 
 private:
     enum class Kind { Down, Move, Up, Cancel, MouseMove, Wheel, Text };
