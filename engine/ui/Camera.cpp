@@ -24,16 +24,46 @@ void Camera::OnDisable() {
     ComponentRegistry<Camera>::Disable(*this);
 }
 
+namespace {
+
+// The screen's size in pixels, read once per conversion.
+struct Pixels {
+    float width;
+    float height;
+};
+
+Pixels PixelsOf(const Runtime& runtime) {
+    const Screen& screen = Screen::Of(runtime);
+    return {static_cast<float>(screen.Width()), static_cast<float>(screen.Height())};
+}
+
+float HalfWidthOn(float orthographicSize, Pixels px) {
+    return orthographicSize * (px.width / px.height);
+}
+
+Vector3 ToViewport(Vector3 world, Vector3 p, float orthographicSize, Pixels px) {
+    return {(world.x - p.x) / (2.0f * HalfWidthOn(orthographicSize, px)) + 0.5f,
+            (world.y - p.y) / (2.0f * orthographicSize) + 0.5f, world.z - p.z};
+}
+
+Vector3 FromViewport(Vector3 viewport, Vector3 p, float orthographicSize, Pixels px) {
+    return {p.x + (viewport.x - 0.5f) * 2.0f * HalfWidthOn(orthographicSize, px),
+            p.y + (viewport.y - 0.5f) * 2.0f * orthographicSize, p.z + viewport.z};
+}
+
+}  // namespace
+
 float Camera::PixelWidth() const {
-    return static_cast<float>(Screen::Of(GetRuntime()).Width());
+    return PixelsOf(GetRuntime()).width;
 }
 
 float Camera::PixelHeight() const {
-    return static_cast<float>(Screen::Of(GetRuntime()).Height());
+    return PixelsOf(GetRuntime()).height;
 }
 
 float Camera::Aspect() const {
-    return PixelWidth() / PixelHeight();
+    const Pixels px = PixelsOf(GetRuntime());
+    return px.width / px.height;
 }
 
 Rect Camera::WorldViewRect() const {
@@ -43,24 +73,24 @@ Rect Camera::WorldViewRect() const {
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 p = GetTransform().Position();
-    return {(world.x - p.x) / (2.0f * HalfWidth()) + 0.5f,
-            (world.y - p.y) / (2.0f * orthographicSize) + 0.5f, world.z - p.z};
+    return ToViewport(world, GetTransform().Position(), orthographicSize, PixelsOf(GetRuntime()));
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-    const Vector3 p = GetTransform().Position();
-    return {p.x + (viewport.x - 0.5f) * 2.0f * HalfWidth(),
-            p.y + (viewport.y - 0.5f) * 2.0f * orthographicSize, p.z + viewport.z};
+    return FromViewport(viewport, GetTransform().Position(), orthographicSize,
+                        PixelsOf(GetRuntime()));
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    const Vector3 v = WorldToViewportPoint(world);
-    return {v.x * PixelWidth(), v.y * PixelHeight(), v.z};
+    const Pixels px = PixelsOf(GetRuntime());
+    const Vector3 v = ToViewport(world, GetTransform().Position(), orthographicSize, px);
+    return {v.x * px.width, v.y * px.height, v.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    return ViewportToWorldPoint({screen.x / PixelWidth(), screen.y / PixelHeight(), screen.z});
+    const Pixels px = PixelsOf(GetRuntime());
+    return FromViewport({screen.x / px.width, screen.y / px.height, screen.z},
+                        GetTransform().Position(), orthographicSize, px);
 }
 
 }  // namespace engine
