@@ -47,6 +47,12 @@ EventSystem& EventSystem::Of(Runtime& runtime) {
     return runtime.EmplaceService<EventSystem>(runtime);
 }
 
+EventSystem::~EventSystem() {
+    if (Input* input = GetInput(); input != nullptr && input->Claims() == this) {
+        input->SetPointerClaims(nullptr);
+    }
+}
+
 Input* EventSystem::GetInput() const {
     return runtime_->GetService<Input>();
 }
@@ -197,6 +203,7 @@ void EventSystem::Dispatch() {
         return;
     }
     input->BeginFrame();
+    input->SetPointerClaims(this);  // the camera gestures ask us which touches are the UI's
     const std::int64_t frame = runtime_->Clock().FrameCount();
     if (frame == frameDispatched_) {
         return;

@@ -24,6 +24,20 @@ namespace engine {
 
 enum class InputKey { Backspace, Enter, Escape };
 
+/// What the UI says about the pointer, so the world's camera gestures can leave the touches of
+/// the UI alone without knowing the UI. The UI's event system registers itself with the Input
+/// service (`SetPointerClaims`); without one, nothing belongs to the UI.
+class PointerClaims {
+public:
+    /// True when the touch with this finger id began on the UI.
+    virtual bool IsTouchOverUi(int fingerId) const = 0;
+    /// True when a current touch began on the UI, or the mouse is over a UI element.
+    virtual bool IsPointerOverUi() const = 0;
+
+protected:
+    ~PointerClaims() = default;
+};
+
 /// A character or an editing key typed this frame.
 struct TextInput {
     char32_t character = 0;  ///< 0 for a key
@@ -65,6 +79,9 @@ public:
     const std::vector<TextInput>& TextInputs() const { return textInputs_; }
     /// Events still waiting for a later frame.
     std::size_t PendingEventCount() const { return queue_.size(); }
+    /// The UI's claims on the pointer, or nullptr when no UI registered any.
+    const PointerClaims* Claims() const { return claims_; }
+    void SetPointerClaims(const PointerClaims* claims) { claims_ = claims; }
 
     /// Applies the queued events for this frame; the second call in the same frame does nothing.
     void BeginFrame();
@@ -96,6 +113,7 @@ private:
     bool mousePresent_ = false;
     bool mouseDown_ = false;
     std::int64_t frameApplied_ = -1;
+    const PointerClaims* claims_ = nullptr;
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/ui/ComponentRegistry.h"
-#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -18,7 +17,6 @@ TapCollider::TapCollider(const TapCollider& other)
 
 void TapCollider::OnEnable() {
     ComponentRegistry<TapCollider>::Enable(*this);
-    EventSystem::Of(GetRuntime());
 }
 
 void TapCollider::OnDisable() {
