@@ -36,7 +36,9 @@ public:
         if (target == this) {
             return true;
         }
-        if constexpr (std::is_final_v<std::remove_cv_t<T>>) {
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+            return true;  // every component is one
+        } else if constexpr (std::is_final_v<std::remove_cv_t<T>>) {
             return false;  // nothing derives from T, and this class is not T
         } else {
             // Entries below the published count are complete and never change again.
