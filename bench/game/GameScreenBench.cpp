@@ -107,7 +107,8 @@ struct GameScreen {
         rt.EmplaceService<engine::EventSystem>(rt);
         render = &rt.EmplaceService<engine::RenderSystem>(rt);
         render->SetFont(GameFont());
-        game::GameScenes::Register(rt);
+        // With the developer's tuning panel: its shortcut opens the stations below.
+        game::GameScenes::Register(rt, {.tuningPanel = true});
         rt.LoadScene(game::SampleScene::kName);
         rt.Tick(kFrame);
         game::GameManager* manager = game::GameManager::Instance();
