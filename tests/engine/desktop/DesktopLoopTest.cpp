@@ -50,11 +50,16 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char digits[16] = {};
-        const ssize_t n = pid_ > 0 ? read(fds[0], digits, sizeof(digits) - 1) : -1;
+        // The server writes its display number and a newline once it takes connections; the
+        // number may come in more than one piece.
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
         close(fds[0]);
-        if (n > 0) {
-            display_ = ":" + std::string(digits, static_cast<std::size_t>(n - 1));
+        if (!number.empty() && c == '\n') {
+            display_ = ":" + number;
             setenv("DISPLAY", display_.c_str(), 1);
         }
     }
