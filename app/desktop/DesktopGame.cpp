@@ -17,8 +17,8 @@
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Input.h"
+#include "engine/world/Screen.h"
 #include "game/setup/GameScenes.h"
 #include "samples/EngineSampleScene.h"
 

@@ -6,11 +6,11 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Camera.h"
+#include "engine/world/ComponentRegistry.h"
+#include "engine/world/Screen.h"
 
 namespace engine {
 

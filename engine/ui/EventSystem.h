@@ -26,8 +26,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/Touch.h"
+#include "engine/world/Input.h"
+#include "engine/world/TouchPoint.h"
 
 namespace engine {
 
@@ -83,9 +83,9 @@ private:
 
     Input* GetInput() const;
     Press* FindPress(int fingerId);
-    void Began(const Touch& t);
-    void Moved(const Touch& t, Press& p);
-    void Ended(const Touch& t, Press& p, bool cancelled);
+    void Began(const TouchPoint& t);
+    void Moved(const TouchPoint& t, Press& p);
+    void Ended(const TouchPoint& t, Press& p, bool cancelled);
     void DeliverText();
 
     Runtime* runtime_;

@@ -4,7 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Camera.h"
+#include "engine/world/Camera.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
 #include "game/scenes/ContentValidator.h"

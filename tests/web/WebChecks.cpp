@@ -20,13 +20,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SafeAreaSimulation.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/Screen.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebPageLifecycle.h"
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebPreferences.h"
+#include "engine/world/Input.h"
+#include "engine/world/Screen.h"
 
 // clang-format off
 EM_JS(void, checks_report, (const char* name, int ok, const char* text), {
@@ -74,7 +74,7 @@ public:
     void Frame() {
         canvas_.UpdateSize();
         runtime_.Tick(kFrame);
-        for (const Touch& t : input_->Touches()) {
+        for (const TouchPoint& t : input_->Touches()) {
             std::ostringstream line;
             line << t.fingerId << ":" << static_cast<int>(t.phase) << "@"
                  << static_cast<int>(t.position.x) << "," << static_cast<int>(t.position.y);

@@ -18,8 +18,8 @@
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/Camera.h"
+#include "engine/world/SpriteRenderer.h"
 #include "tests/engine/desktop/WindowManagerPart.h"
 
 // Mesa's GL driver keeps allocations past the end of the process; our own code is checked for

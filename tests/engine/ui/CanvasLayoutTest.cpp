@@ -5,7 +5,7 @@
 #include "engine/headless/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::Canvas;

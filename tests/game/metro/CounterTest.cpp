@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MetroTestTables.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/SpriteRenderer.h"
 #include "game/metro/Counter.h"
 
 namespace game {

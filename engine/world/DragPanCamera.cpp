@@ -1,9 +1,9 @@
-#include "engine/ui/DragPanCamera.h"
+#include "engine/world/DragPanCamera.h"
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/Input.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Input.h"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ void DragPanCamera::Update() {
     Vector2 now{};
     Vector2 before{};
     int count = 0;
-    for (const Touch& t : input->Touches()) {
+    for (const TouchPoint& t : input->Touches()) {
         if (t.phase == TouchPhase::Cancelled || t.phase == TouchPhase::Began ||
             (ui != nullptr && ui->IsTouchOverUi(t.fingerId))) {
             continue;

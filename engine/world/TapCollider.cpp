@@ -1,9 +1,9 @@
-#include "engine/ui/TapCollider.h"
+#include "engine/world/TapCollider.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/ComponentRegistry.h"
+#include "engine/world/ComponentRegistry.h"
 
 namespace engine {
 

@@ -18,7 +18,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Touch.h"
+#include "engine/world/TouchPoint.h"
 
 namespace engine {
 
@@ -67,10 +67,12 @@ public:
     // ---- reading (valid for the current frame) --------------------------------------------
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     /// The touch at `index` (0 = the earliest finger still listed); index must be < TouchCount.
-    const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
-    const std::vector<Touch>& Touches() const { return touches_; }
+    const TouchPoint& GetTouch(int index) const {
+        return touches_.at(static_cast<std::size_t>(index));
+    }
+    const std::vector<TouchPoint>& Touches() const { return touches_; }
     /// The touch with this finger id, or nullptr.
-    const Touch* FindTouch(int fingerId) const;
+    const TouchPoint* FindTouch(int fingerId) const;
     /// Wheel steps of this frame.
     float PinchDelta() const { return pinchDelta_; }
     /// Last known mouse position, pixels; `MousePresent()` is false until the mouse moved.
@@ -101,11 +103,11 @@ private:
     void Push(RawEvent e) { queue_.push_back(e); }
     /// Applies one event; false when it must wait for the next frame.
     bool Apply(const RawEvent& e);
-    Touch* Find(int fingerId);
+    TouchPoint* Find(int fingerId);
 
     Runtime* runtime_;
     std::deque<RawEvent> queue_;
-    std::vector<Touch> touches_;
+    std::vector<TouchPoint> touches_;
     std::vector<int> changedThisFrame_;  // fingers that began or ended in this frame
     std::vector<TextInput> textInputs_;
     float pinchDelta_ = 0.0f;

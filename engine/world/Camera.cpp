@@ -1,8 +1,8 @@
-#include "engine/ui/Camera.h"
+#include "engine/world/Camera.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/ComponentRegistry.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/ComponentRegistry.h"
+#include "engine/world/Screen.h"
 
 namespace engine {
 

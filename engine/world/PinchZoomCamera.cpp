@@ -1,4 +1,4 @@
-#include "engine/ui/PinchZoomCamera.h"
+#include "engine/world/PinchZoomCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/Input.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Input.h"
 
 namespace engine {
 
@@ -46,8 +46,8 @@ void PinchZoomCamera::Update() {
         return;
     }
     const PointerClaims* ui = input->Claims();
-    std::vector<const Touch*> fingers;
-    for (const Touch& t : input->Touches()) {
+    std::vector<const TouchPoint*> fingers;
+    for (const TouchPoint& t : input->Touches()) {
         if (t.phase != TouchPhase::Cancelled && (ui == nullptr || !ui->IsTouchOverUi(t.fingerId))) {
             fingers.push_back(&t);
         }
