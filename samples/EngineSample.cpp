@@ -9,11 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/ParticleBurst.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Toggle.h"
+#include "engine/world/ParticleBurst.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace samples {
 namespace {

@@ -1,16 +1,15 @@
 #include "app/desktop/DesktopGame.h"
 
-#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/SoundDeviceProbe.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/desktop/DesktopLoop.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
@@ -18,15 +17,13 @@
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Input.h"
+#include "engine/world/Screen.h"
 #include "game/setup/GameScenes.h"
 #include "samples/EngineSampleScene.h"
 
 namespace desktop {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultFrameRate = 60;
 
@@ -154,45 +151,28 @@ int DesktopGame::Run() {
     rt.LoadScene(scene);
 
     int status = 0;
-    long frame = 0;
-    Clock::time_point last = Clock::now();
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-    while (!window.ShouldClose() && !rt.QuitRequested() && stopRequested == 0) {
-        window.PollEvents();
-        if (window.Minimized() && options_.frames == 0) {
-            window.WaitEvents(0.5);  // nothing is shown: sleep instead of drawing
-            last = Clock::now();
-            continue;
-        }
-        ++frame;
+    engine::DesktopLoop loop(window, rt,
+                             {.frames = options_.frames,
+                              .fixedStep = options_.fixedStep,
+                              .fixedStepSeconds = GameOptions::kFixedStepSeconds,
+                              .paced = !unpaced,
+                              .defaultFrameRate = kDefaultFrameRate});
+    loop.SetBeforeTick([&](long frame, bool last) {
         feedSurface();  // the window may have been resized; the platform adds the safe area
-        const bool lastFrame = options_.frames != 0 && frame >= options_.frames;
         FeedTaps(options_, frame, window.FramebufferHeight(), input);
-        if (lastFrame && !options_.screenshotPath.empty()) {
+        if (last && !options_.screenshotPath.empty()) {
             render.RequestRedraw();  // the back buffer must hold this frame's picture
         }
-        const Clock::time_point now = Clock::now();
-        const double wall = std::chrono::duration<double>(now - last).count();
-        last = now;
-        rt.Tick(options_.fixedStep || frame == 1 ? GameOptions::kFixedStepSeconds : wall);
-        if (lastFrame && !options_.screenshotPath.empty() &&
+    });
+    loop.SetAfterTick([&](long /*frame*/, bool last) {
+        if (last && !options_.screenshotPath.empty() &&
             !WriteScreenshot(render, window, options_.screenshotPath)) {
             status = 1;
         }
-        if (render.DrewThisFrame()) {
-            window.SwapBuffers();
-        }
-        if (lastFrame) {
-            break;
-        }
-        if (!unpaced) {
-            const int fps =
-                rt.Clock().TargetFrameRate() > 0 ? rt.Clock().TargetFrameRate() : kDefaultFrameRate;
-            std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(
-                                                    std::chrono::duration<double>(1.0 / fps)));
-        }
-    }
+    });
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    loop.Run(&stopRequested);
     rt.SendApplicationQuit();
     if (!prefs.Save()) {
         status = 1;

@@ -3,7 +3,7 @@
 // Set-up chooses the backends: the GLFW window with its GLES2 renderer, the SQLite preferences
 // store in the data directory, OpenAL audio (silent, with one line that says so, when the
 // machine has no sound device; silent without a word in fixed-step runs of N frames, so test runs
-// make no noise), the engine font. The loop follows the frame
+// make no noise), the engine font. The loop (engine::DesktopLoop) follows the frame
 // order of the runtime: window events → Tick (input … render) → present. It presents only
 // frames that drew something new, paces to the target frame rate (60 when none is set) instead
 // of spinning, and sleeps on window events while minimised. Closing the window, the game asking

@@ -20,11 +20,11 @@
 #include "engine/render/RenderBatcher.h"
 #include "engine/render/RenderListBuilder.h"
 #include "engine/render/TextureStore.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/LineRenderer.h"
-#include "engine/ui/Screen.h"
-#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/world/Camera.h"
+#include "engine/world/LineRenderer.h"
+#include "engine/world/Screen.h"
+#include "engine/world/SpriteRenderer.h"
 
 #include <GLES2/gl2.h>
 

@@ -32,8 +32,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Input.h"
+#include "engine/world/Screen.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
@@ -107,7 +107,8 @@ struct GameScreen {
         rt.EmplaceService<engine::EventSystem>(rt);
         render = &rt.EmplaceService<engine::RenderSystem>(rt);
         render->SetFont(GameFont());
-        game::GameScenes::Register(rt);
+        // With the developer's tuning panel: its shortcut opens the stations below.
+        game::GameScenes::Register(rt, {.tuningPanel = true});
         rt.LoadScene(game::SampleScene::kName);
         rt.Tick(kFrame);
         game::GameManager* manager = game::GameManager::Instance();

@@ -1,10 +1,10 @@
 // Cost of one simulated frame of the game scene: the real level (Harbour) as a fresh game starts
-// it and with every point open (four trains), and a generated large map (100 lines × 3 open
-// stations = 300 open stations, 100 trains), after two simulated minutes
-// of warm-up so passengers, stops and pop-ups are in their steady rhythm. "Sim" runs the frame
-// without rendering; "SimAndList" also builds the render list (no GPU). The counter
-// allocs_per_frame counts calls of the global operator new inside the timed frames, which the
-// steady simulation must keep at 0.
+// it and with every point open (four trains), and two generated maps of 100 lines with one train
+// each: 3 open stations a line (300 open stations) and 2 a line (200 open stations), after two
+// simulated minutes of warm-up so passengers, stops and pop-ups are in their steady rhythm.
+// "Sim" runs the frame without rendering; "SimAndList" also builds the render list (no GPU).
+// The counter allocs_per_frame counts calls of the global operator new inside the timed frames,
+// which the steady simulation must keep at 0.
 //
 //   build/release/bench/game_bench --benchmark_filter=Metro
 #include <benchmark/benchmark.h>
@@ -23,6 +23,7 @@
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
 #include "game/metro/Point.h"
+#include "game/metro/StationMetro.h"
 #include "game/metro/TrainMetro.h"
 #include "game/scenes/SampleScene.h"
 
@@ -98,7 +99,9 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 120 * 60;
 
-game::LevelMap LargeMap() {
+/// 100 lines of five points; `stations` of the points of each line (2 or 3) are open stations,
+/// the first and the last always among them.
+game::LevelMap LargeMap(int stations) {
     game::LevelMap map;
     map.file = "generated";
     map.name = "Generated";
@@ -111,7 +114,7 @@ game::LevelMap LargeMap() {
             const engine::Vector2 at{2.0f * static_cast<float>(i) + static_cast<float>(k % 3),
                                      -3.0f * static_cast<float>(k)};
             game::LevelMap::Point p;
-            if (i % 2 == 0) {
+            if (i == 0 || i == 4 || (stations == 3 && i == 2)) {
                 game::LevelMap::Station s;
                 s.id = line.name + "/" + std::to_string(i);
                 s.position = at;
@@ -130,7 +133,7 @@ game::LevelMap LargeMap() {
     return map;
 }
 
-enum class Map { RealLevel, RealLevelAllOpen, Large };
+enum class Map { RealLevel, RealLevelAllOpen, Large, Large200 };
 
 /// A started game scene in steady play.
 struct Scene {
@@ -140,8 +143,8 @@ struct Scene {
         if (withList) {
             rt.EmplaceService<engine::RenderSystem>(rt);
         }
-        if (which == Map::Large) {
-            game::SampleScene::BuildWith(rt, {LargeMap()});
+        if (which == Map::Large || which == Map::Large200) {
+            game::SampleScene::BuildWith(rt, {LargeMap(which == Map::Large ? 3 : 2)});
         } else {
             game::SampleScene::Register(rt);
             rt.LoadScene(game::SampleScene::kName);
@@ -160,9 +163,13 @@ struct Scene {
         }
         rt.RunFrames(kWarmUpFrames, kFrame);
         trains = rt.FindComponents<game::TrainMetro>().size();
+        for (const game::StationMetro* station : rt.FindComponents<game::StationMetro>()) {
+            openStations += station->IsActive ? 1 : 0;
+        }
     }
     engine::Runtime rt;
     std::size_t trains = 0;
+    std::size_t openStations = 0;
 };
 
 void RunFrames(benchmark::State& state, Map which, bool withList) {
@@ -177,6 +184,7 @@ void RunFrames(benchmark::State& state, Map which, bool withList) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1);
     state.counters["trains"] = static_cast<double>(scene.trains);
+    state.counters["open_stations"] = static_cast<double>(scene.openStations);
 }
 
 void BM_MetroFrame_RealLevel_Sim(benchmark::State& state) {
@@ -198,11 +206,20 @@ void BM_MetroFrame_LargeMap_SimAndList(benchmark::State& state) {
     RunFrames(state, Map::Large, true);
 }
 
+void BM_MetroFrame_Map200Stations_Sim(benchmark::State& state) {
+    RunFrames(state, Map::Large200, false);
+}
+void BM_MetroFrame_Map200Stations_SimAndList(benchmark::State& state) {
+    RunFrames(state, Map::Large200, true);
+}
+
 BENCHMARK(BM_MetroFrame_RealLevel_Sim)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MetroFrame_RealLevel_SimAndList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MetroFrame_RealLevelAllOpen_Sim)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MetroFrame_RealLevelAllOpen_SimAndList)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MetroFrame_LargeMap_Sim)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MetroFrame_LargeMap_SimAndList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MetroFrame_Map200Stations_Sim)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MetroFrame_Map200Stations_SimAndList)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -77,6 +77,7 @@ public:
     double MainTime(OwnerId owner) const;
 
     void OnPhase(FramePhase phase) override;
+    std::uint32_t Phases() const override { return PhaseBit(FramePhase::Time); }
 
 private:
     struct VoiceRecord {

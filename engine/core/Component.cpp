@@ -4,10 +4,6 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-
-Runtime& Component::GetRuntime() const { return owner_->GetRuntime(); }
-
 bool Component::IsActiveAndEnabled() const {
     return owner_ != nullptr && enabled_ && owner_->ActiveInHierarchy() && !destroyed_;
 }
@@ -35,8 +31,12 @@ RoutineId Component::StartRoutine(Routine routine) {
     return owner_->GetRuntime().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { owner_->GetRuntime().StopRoutine(id); }
+void Component::StopRoutine(RoutineId id) {
+    owner_->GetRuntime().StopRoutine(id);
+}
 
-void Component::StopAllRoutines() { owner_->GetRuntime().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    owner_->GetRuntime().StopRoutinesOf(*this);
+}
 
 }  // namespace engine

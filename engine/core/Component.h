@@ -16,7 +16,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -31,7 +33,10 @@ public:
     Component() = default;
     /// Copying (for instantiation) carries the enabled flag only; the copy is unattached.
     Component(const Component& other)
-        : std::enable_shared_from_this<Component>(), enabled_(other.enabled_), cloner_(other.cloner_) {}
+        : std::enable_shared_from_this<Component>(),
+          enabled_(other.enabled_),
+          cloner_(other.cloner_),
+          type_(other.type_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -45,6 +50,8 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
     bool Started() const { return started_; }
+    /// The stamp of this component's class (set when it is added to an object).
+    const ComponentType* Type() const { return type_; }
 
     /// Starts a routine on this component: it runs at once up to its first wait.
     RoutineId StartRoutine(Routine routine);
@@ -82,7 +89,23 @@ private:
     std::int32_t updateSlot_ = -1;
     std::int32_t lateUpdateSlot_ = -1;
     Cloner cloner_ = nullptr;
+    const ComponentType* type_ = nullptr;
 };
+
+/// `component` as a `T`, or nullptr: the answer of dynamic_cast, from the class stamp.
+template <class T>
+T* ComponentCast(Component* component) {
+    static_assert(std::is_base_of_v<Component, std::remove_cv_t<T>>, "T is a component class");
+    if (component == nullptr) {
+        return nullptr;
+    }
+    if constexpr (requires { static_cast<T*>(component); }) {
+        if (const ComponentType* type = component->Type()) {
+            return type->Is<T>(*component) ? static_cast<T*>(component) : nullptr;
+        }
+    }
+    return dynamic_cast<T*>(component);  // a virtual or ambiguous base, or an unstamped component
+}
 
 }  // namespace engine
 

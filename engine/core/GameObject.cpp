@@ -19,10 +19,7 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
-void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) {
-        return;
-    }
+void GameObject::ChangeActive(bool active) {
     activeSelf_ = active;
     runtime_->RefreshActive(*this);
 }
@@ -55,6 +52,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto self = list[static_cast<std::size_t>(current)];
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(self));
+    runtime_->StructureChanged();
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -71,9 +69,11 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const Vector3 worldScale = transform_.LossyScale();
 
     auto& oldList = SiblingList();
-    auto it = std::find_if(oldList.begin(), oldList.end(), [this](const auto& p) { return p.get() == this; });
+    auto it = std::find_if(oldList.begin(), oldList.end(),
+                           [this](const auto& p) { return p.get() == this; });
     std::shared_ptr<GameObject> self = *it;
     oldList.erase(it);
+    runtime_->StructureChanged();
     Scene& scene = parent ? *parent->scene_ : *scene_;
     runtime_->AttachToScene(std::move(self), parent, scene);
 
@@ -82,7 +82,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.SetEulerAngles(worldEuler);
         const Vector3 parentScale = parent ? parent->transform_.LossyScale() : Vector3{1, 1, 1};
         auto div = [](float v, float d) { return d == 0.0f ? v : v / d; };
-        transform_.SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+        transform_.SetLocalScale({div(worldScale.x, parentScale.x),
+                                  div(worldScale.y, parentScale.y),
                                   div(worldScale.z, parentScale.z)});
     }
     runtime_->RefreshActive(*this);
@@ -112,6 +113,7 @@ Component* GameObject::AttachComponent(std::shared_ptr<Component> component) {
     auto keepObject = shared_from_this();
     auto keepComponent = component;
     components_.push_back(std::move(component));
+    runtime_->StructureChanged();
     runtime_->OnComponentAttached(*raw);
     return raw;
 }

@@ -39,7 +39,12 @@ public:
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
-    void SetActive(bool active);
+    /// Setting the flag it already has costs nothing (games set it every frame).
+    void SetActive(bool active) {
+        if (activeSelf_ != active) {
+            ChangeActive(active);
+        }
+    }
     bool DestroyRequested() const { return destroyRequested_; }
 
     GameObject* Parent() const { return parent_; }
@@ -75,6 +80,7 @@ private:
     friend class Runtime;
     friend class Scene;
 
+    void ChangeActive(bool active);
     Component* AttachComponent(std::shared_ptr<Component> component);
     std::size_t SiblingCount() const;
     std::vector<std::shared_ptr<GameObject>>& SiblingList();
@@ -97,6 +103,7 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto component = std::make_shared<T>(std::forward<Args>(args)...);
+    component->type_ = ComponentType::Of<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         component->cloner_ = [](const Component& original) -> std::shared_ptr<Component> {
             return std::make_shared<T>(static_cast<const T&>(original));
@@ -113,7 +120,7 @@ T* GameObject::GetComponent() const {
         if (c->destroyed_) {
             continue;
         }
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (T* t = ComponentCast<T>(c.get())) {
             return t;
         }
     }
@@ -124,7 +131,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
+        if (T* t = ComponentCast<T>(c.get()); t != nullptr && !c->destroyed_) {
             out.push_back(t);
         }
     }
@@ -181,4 +188,12 @@ T* GameObject::GetComponentInParent() const {
 template <class T>
 T* engine::Component::GetComponent() const {
     return owner_->GetComponent<T>();
+}
+
+inline engine::Transform& engine::Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+
+inline engine::Runtime& engine::Component::GetRuntime() const {
+    return owner_->GetRuntime();
 }

@@ -19,22 +19,26 @@ public:
         if (object != nullptr) {
             auto base = object->weak_from_this().lock();
             ptr_ = std::shared_ptr<T>(base, object);
+            raw_ = base ? object : nullptr;
         }
     }
 
-    T* Get() const {
-        auto p = ptr_.lock();
-        return p ? p.get() : nullptr;
-    }
+    /// Everything runs on the frame loop's thread, so "not expired" is enough to hand out the
+    /// pointer (no lock and release of a strong reference per call).
+    T* Get() const { return ptr_.expired() ? nullptr : raw_; }
     bool Alive() const { return Get() != nullptr; }
     explicit operator bool() const { return Alive(); }
     T* operator->() const { return Get(); }
-    void Reset() { ptr_.reset(); }
+    void Reset() {
+        ptr_.reset();
+        raw_ = nullptr;
+    }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* o) const { return Get() == o; }
 
 private:
     std::weak_ptr<T> ptr_;
+    T* raw_ = nullptr;
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Log.h"
@@ -39,7 +41,51 @@ Runtime::~Runtime() {
     }
     routines_.clear();
     systems_.clear();
+    for (auto& list : phaseSystems_) {
+        list.clear();
+    }
+    // The last installed goes first, as members of a class do. By position: a destructor that
+    // installs a service appends to the order.
+    for (std::size_t k = serviceOrder_.size(); k-- > 0;) {
+        std::shared_ptr<void> holder = std::move(services_[serviceOrder_[k]].holder);
+        holder.reset();
+    }
     services_.clear();
+}
+
+std::size_t Runtime::NextServiceIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Runtime::InstallService(std::size_t index, std::shared_ptr<void> holder, FrameSystem* system) {
+    if (services_.size() <= index) {
+        services_.resize(index + 1);
+    }
+    ServiceSlot& slot = services_[index];
+    if (slot.system != nullptr) {
+        std::erase(systems_, slot.system);
+        for (auto& list : phaseSystems_) {
+            std::erase(list, slot.system);
+        }
+    }
+    if (slot.holder == nullptr) {
+        serviceOrder_.push_back(index);
+    }
+    // The replaced service is destroyed after the slot holds its successor: its destructor
+    // may ask for services, even install one.
+    std::shared_ptr<void> replaced = std::exchange(slot.holder, std::move(holder));
+    slot.system = system;
+    if (system != nullptr) {
+        systems_.push_back(system);
+        const std::uint32_t phases = system->Phases();
+        for (std::size_t p = 0; p < kFramePhaseCount; ++p) {
+            if ((phases & PhaseBit(static_cast<FramePhase>(p))) != 0) {
+                phaseSystems_[p].push_back(system);
+            }
+        }
+    }
+    replaced.reset();
 }
 
 void Runtime::SetCalendar(std::unique_ptr<Calendar> calendar) {
@@ -48,9 +94,11 @@ void Runtime::SetCalendar(std::unique_ptr<Calendar> calendar) {
 
 void Runtime::NotifySystems(FramePhase phase) {
     phase_ = phase;
-    const std::size_t n = systems_.size();
-    for (std::size_t i = 0; i < n && i < systems_.size(); ++i) {
-        systems_[i]->OnPhase(phase);
+    // Systems installed during the phase wait for the next one; removed ones shorten the list.
+    const std::vector<FrameSystem*>& list = phaseSystems_[static_cast<std::size_t>(phase)];
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        list[i]->OnPhase(phase);
     }
 }
 
@@ -189,6 +237,7 @@ void Runtime::UnregisterUpdates(Component& c, bool update, bool late) {
 
 void Runtime::AttachToScene(std::shared_ptr<GameObject> object, GameObject* parent, Scene& scene) {
     GameObject& o = *object;
+    StructureChanged();
     o.parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(object));
@@ -349,7 +398,8 @@ GameObject* Runtime::CloneTree(const GameObject& original, GameObject* parent, S
                                CloneMap& map) {
     GameObject* copy = MakeObject(original.name_, parent, scene);
     copy->activeSelf_ = original.activeSelf_;
-    copy->activeInHierarchy_ = copy->activeSelf_ && (parent ? parent->activeInHierarchy_ : scene.live_);
+    copy->activeInHierarchy_ =
+        copy->activeSelf_ && (parent ? parent->activeInHierarchy_ : scene.live_);
     copy->transform_.localPosition_ = original.transform_.localPosition_;
     copy->transform_.localEuler_ = original.transform_.localEuler_;
     copy->transform_.localScale_ = original.transform_.localScale_;
@@ -365,7 +415,9 @@ GameObject* Runtime::CloneTree(const GameObject& original, GameObject* parent, S
         std::shared_ptr<Component> cc = c->cloner_(*c);
         Component* raw = cc.get();
         raw->owner_ = copy;
+        raw->type_ = c->type_;
         copy->components_.push_back(std::move(cc));
+        StructureChanged();
         map.AddComponent(c.get(), raw);
     }
     for (const auto& child : original.children_) {
@@ -394,7 +446,7 @@ GameObject* Runtime::Instantiate(const GameObject& original, GameObject* parent)
     return copy;
 }
 
-// [SECTION] destruction ----------------------------------------------------------------------------
+// [SECTION] destruction ---------------------------------------------------------------------------
 
 void Runtime::Destroy(GameObject* object) {
     if (object == nullptr || object->destroyRequested_) {
@@ -443,6 +495,7 @@ void Runtime::CallDestroyHooks(GameObject& o) {
 void Runtime::DetachObject(GameObject& o) {
     auto& list = o.parent_ ? o.parent_->children_ : o.scene_->roots_;
     std::erase_if(list, [&](const auto& p) { return p.get() == &o; });
+    StructureChanged();
 }
 
 void Runtime::DestroyNow(GameObject& o) {
@@ -465,6 +518,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     }
     if (GameObject* owner = c.owner_) {
         std::erase_if(owner->components_, [&](const auto& p) { return p.get() == &c; });
+        StructureChanged();
     }
 }
 
@@ -502,24 +556,30 @@ void Runtime::DontDestroyOnLoad(GameObject* object) {
         return;
     }
     auto& roots = object->scene_->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == object; });
+    auto it =
+        std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == object; });
     if (it == roots.end()) {
         return;
     }
     auto self = *it;
     roots.erase(it);
+    StructureChanged();
     AttachToScene(std::move(self), nullptr, *persistentScene_);
 }
 
-// [SECTION] scenes ------------------------------------------------------------------------------------
+// [SECTION] scenes --------------------------------------------------------------------------------
 
 void Runtime::RegisterScene(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool Runtime::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool Runtime::HasScene(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
-const std::string& Runtime::ActiveSceneName() const { return activeScene_->name_; }
+const std::string& Runtime::ActiveSceneName() const {
+    return activeScene_->name_;
+}
 
 void Runtime::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
@@ -584,6 +644,7 @@ void Runtime::ApplySceneLoad(const std::string& name) {
     std::unique_ptr<Scene> old = std::move(activeScene_);
     activeScene_ = std::move(next);
     old.reset();
+    StructureChanged();  // the old scene's templates are gone too
 
     ++building_;
     builder->second(*this, *activeScene_);
@@ -594,7 +655,7 @@ void Runtime::ApplySceneLoad(const std::string& name) {
     }
 }
 
-// [SECTION] lookup and application events ------------------------------------------------------------
+// [SECTION] lookup and application events ---------------------------------------------------------
 
 void Runtime::ForEachObject(const std::function<void(GameObject&)>& visit) const {
     std::function<void(GameObject&)> walk = [&](GameObject& o) {

@@ -19,12 +19,14 @@
 // length at the start of the phase. Everything runs on one thread.
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Calendar.h"
@@ -49,11 +51,21 @@ enum class FramePhase {
     Cleanup
 };
 
+inline constexpr std::size_t kFramePhaseCount = static_cast<std::size_t>(FramePhase::Cleanup) + 1;
+
+/// The bit of `phase` in a FrameSystem's `Phases()`.
+constexpr std::uint32_t PhaseBit(FramePhase phase) {
+    return 1u << static_cast<unsigned>(phase);
+}
+
 /// A service that wants to run in frame phases or hear about scene changes.
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
     virtual void OnPhase(FramePhase /*phase*/) {}
+    /// The phases `OnPhase` is called in (PhaseBit values); asked once, when the system is
+    /// installed as a service. Default: every phase.
+    virtual std::uint32_t Phases() const { return ~0u; }
     /// Called just before the objects of the active scene are destroyed for a scene load.
     virtual void OnSceneUnloading() {}
     /// The application's pause and quit events, after every component has had them, so a
@@ -117,6 +129,10 @@ public:
     std::vector<T*> FindComponents(bool includeInactive = false) const;
     /// Calls `visit` for every object of the loaded scenes, depth first.
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+    /// Changes whenever an object is created, moved, reordered or removed, or a component is
+    /// added or removed, so a cache of the object tree (a canvas's layout list) knows it must
+    /// be rebuilt. Activation changes do not count.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
 
     // ---- scenes ------------------------------------------------------------------------
     void RegisterScene(std::string name, SceneBuilder builder);
@@ -163,8 +179,28 @@ private:
     friend class Component;
     struct ServiceSlot {
         std::shared_ptr<void> holder;
-        FrameSystem* system;
+        FrameSystem* system = nullptr;
     };
+    /// A small number per service class, the same in every runtime, given when the class is
+    /// first installed anywhere: the index of its slot in `services_`. Until then a look-up
+    /// reads "none" and needs no slot.
+    static constexpr std::size_t kNoServiceIndex = static_cast<std::size_t>(-1);
+    template <class T>
+    struct ServiceIndexOf {
+        static inline std::atomic<std::size_t> value{kNoServiceIndex};
+    };
+    template <class T>
+    static std::size_t ServiceIndex() {
+        std::size_t index = ServiceIndexOf<T>::value.load(std::memory_order_acquire);
+        if (index == kNoServiceIndex) {
+            const std::size_t fresh = NextServiceIndex();
+            // Another thread may have given the class its number first; theirs stands.
+            index = ServiceIndexOf<T>::value.compare_exchange_strong(index, fresh) ? fresh : index;
+        }
+        return index;
+    }
+    static std::size_t NextServiceIndex();
+    void InstallService(std::size_t index, std::shared_ptr<void> holder, FrameSystem* system);
     struct RoutineRecord {
         Routine::Handle handle;
         Component* owner;
@@ -176,6 +212,7 @@ private:
     };
 
     // lifecycle plumbing
+    void StructureChanged() { ++structureVersion_; }
     void OnComponentAttached(Component& c);
     void ActivateHierarchy(GameObject& o);
     void RefreshActive(GameObject& o);
@@ -242,8 +279,12 @@ private:
     RoutineId nextRoutineId_ = 0;
     bool routinesDirty_ = false;
 
-    std::map<std::type_index, ServiceSlot> services_;
+    std::vector<ServiceSlot> services_;      // by service index; empty slots for other classes
+    std::vector<std::size_t> serviceOrder_;  // indexes in the order they were first installed
     std::vector<FrameSystem*> systems_;
+    std::array<std::vector<FrameSystem*>, kFramePhaseCount> phaseSystems_;  // by phase
+
+    std::uint64_t structureVersion_ = 1;
 
     bool inFrame_ = false;
     bool quitRequested_ = false;
@@ -257,21 +298,14 @@ T& Runtime::SetService(std::unique_ptr<T> service) {
     if constexpr (std::is_base_of_v<FrameSystem, T>) {
         system = &ref;
     }
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end() && it->second.system != nullptr) {
-        std::erase(systems_, it->second.system);
-    }
-    services_[std::type_index(typeid(T))] = {std::shared_ptr<void>(std::move(service)), system};
-    if (system != nullptr) {
-        systems_.push_back(system);
-    }
+    InstallService(ServiceIndex<T>(), std::shared_ptr<void>(std::move(service)), system);
     return ref;
 }
 
 template <class T>
 T* Runtime::GetService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.holder.get());
+    const std::size_t index = ServiceIndexOf<T>::value.load(std::memory_order_acquire);
+    return index < services_.size() ? static_cast<T*>(services_[index].holder.get()) : nullptr;
 }
 
 template <class T>

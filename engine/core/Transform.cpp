@@ -7,10 +7,14 @@
 namespace engine {
 namespace {
 
-// Local → parent space: scale, then rotate about z, then translate.
+// Local → parent space: scale, then rotate about z, then translate. Most objects are not
+// turned; for them the rotation is skipped (the same sums as with cos 0 = 1 and sin 0 = 0).
 Vector3 ApplyLocal(Vector3 p, Vector3 pos, float zDegrees, Vector3 scale) {
     const float sx = p.x * scale.x;
     const float sy = p.y * scale.y;
+    if (zDegrees == 0.0f) {
+        return {pos.x + sx, pos.y + sy, pos.z + p.z * scale.z};
+    }
     const float rad = zDegrees * kDegToRad;
     const float c = std::cos(rad);
     const float s = std::sin(rad);
@@ -20,12 +24,15 @@ Vector3 ApplyLocal(Vector3 p, Vector3 pos, float zDegrees, Vector3 scale) {
 Vector3 InverseLocal(Vector3 p, Vector3 pos, float zDegrees, Vector3 scale) {
     const float dx = p.x - pos.x;
     const float dy = p.y - pos.y;
+    auto div = [](float v, float d) { return d == 0.0f ? 0.0f : v / d; };
+    if (zDegrees == 0.0f) {
+        return {div(dx, scale.x), div(dy, scale.y), div(p.z - pos.z, scale.z)};
+    }
     const float rad = -zDegrees * kDegToRad;
     const float c = std::cos(rad);
     const float s = std::sin(rad);
     const float rx = dx * c - dy * s;
     const float ry = dx * s + dy * c;
-    auto div = [](float v, float d) { return d == 0.0f ? 0.0f : v / d; };
     return {div(rx, scale.x), div(ry, scale.y), div(p.z - pos.z, scale.z)};
 }
 

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Input.h"
+#include "engine/world/Screen.h"
 
 namespace engine {
 namespace {

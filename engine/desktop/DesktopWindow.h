@@ -53,6 +53,8 @@ public:
 
     int FramebufferWidth() const { return framebufferWidth_; }
     int FramebufferHeight() const { return framebufferHeight_; }
+    /// The GLFW window, for tools and tests that speak to the window system themselves.
+    GLFWwindow* Handle() const { return window_; }
 
 private:
     static void OnCursor(GLFWwindow* w, double x, double y);

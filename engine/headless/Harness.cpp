@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
-#include "engine/ui/TapCollider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/Utf8.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Screen.h"
+#include "engine/world/TapCollider.h"
 
 namespace engine {
 

@@ -23,7 +23,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/MemoryPreferences.h"
-#include "engine/ui/Input.h"
+#include "engine/world/Input.h"
 
 namespace engine {
 

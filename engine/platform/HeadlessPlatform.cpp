@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/ExternalUrl.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 
 namespace engine {
 HeadlessPlatform::HeadlessPlatform(Runtime& runtime, AppInfo info)

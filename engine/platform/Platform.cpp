@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 
 namespace engine {
 

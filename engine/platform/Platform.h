@@ -105,6 +105,7 @@ public:
     virtual SurfaceMetrics Surface() const = 0;
 
     void OnPhase(FramePhase phase) override;
+    std::uint32_t Phases() const override { return PhaseBit(FramePhase::Input); }
 
 protected:
     /// Starts the transfer of `request`; false (with a reason) when it cannot start, and the

@@ -5,15 +5,15 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/TextureStore.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LineRenderer.h"
-#include "engine/ui/ParticleBurst.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
-#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/world/Camera.h"
+#include "engine/world/LineRenderer.h"
+#include "engine/world/ParticleBurst.h"
+#include "engine/world/Screen.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace engine {
 namespace {

@@ -54,6 +54,7 @@ public:
     /// Builds the list now and, with a renderer, draws it (also called by the Render phase).
     void RenderFrame();
     void OnPhase(FramePhase phase) override;
+    std::uint32_t Phases() const override { return PhaseBit(FramePhase::Render); }
 
     /// The runtime's render system, or nullptr.
     static RenderSystem* Of(const Runtime& runtime) { return runtime.GetService<RenderSystem>(); }

@@ -92,6 +92,7 @@ public:
     std::size_t ActiveCount() const;
 
     void OnPhase(FramePhase phase) override;
+    std::uint32_t Phases() const override { return PhaseBit(FramePhase::Tweens); }
 
 private:
     Tween Make(detail::TweenKind kind, float duration);

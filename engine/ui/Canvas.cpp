@@ -2,17 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Camera.h"
+#include "engine/world/ComponentRegistry.h"
+#include "engine/world/Screen.h"
 
 namespace engine {
+
+namespace {
+
+// Layout inputs are compared bit for bit: equal bits give equal results.
+std::uint64_t Bits(Vector2 v) {
+    std::uint64_t word;
+    static_assert(sizeof(v) == sizeof(word));
+    std::memcpy(&word, &v, sizeof(word));
+    return word;
+}
+
+bool SameBits(const Rect& a, const Rect& b) {
+    return std::memcmp(&a, &b, sizeof(Rect)) == 0;
+}
+
+}  // namespace
 
 void Canvas::Awake() {
     GetRectTransform();
@@ -38,12 +54,16 @@ RectTransform& Canvas::GetRectTransform() const {
     if (rt == nullptr) {
         rt = o.AddComponent<RectTransform>();
     }
-    rt->driven_ = true;
+    // A world-space canvas is sized by its own rectangle; the others by the screen.
+    rt->driven_ = renderMode != CanvasRenderMode::WorldSpace;
     return *rt;
 }
 
 float Canvas::ScaleFactor() const {
-    const Screen& screen = Screen::Of(GetRuntime());
+    return ScaleFactorOn(Screen::Of(GetRuntime()));
+}
+
+float Canvas::ScaleFactorOn(const Screen& screen) const {
     const float w = static_cast<float>(screen.Width());
     const float h = static_cast<float>(screen.Height());
     float s = 1.0f;
@@ -92,7 +112,7 @@ void Canvas::ApplyRoot() const {
     const Screen& screen = Screen::Of(GetRuntime());
     const float w = static_cast<float>(screen.Width());
     const float h = static_cast<float>(screen.Height());
-    const float s = ScaleFactor();
+    const float s = ScaleFactorOn(screen);
     rt.driven_ = true;
     rt.pivot = {0.5f, 0.5f};
     rt.drivenSize_ = {w / s, h / s};
@@ -112,22 +132,86 @@ void Canvas::ApplyRoot() const {
 void Canvas::RefreshLayout() {
     ApplyRoot();
     UpdateSafeAreaRect();
-    const RectTransform& root = GetRectTransform();
-    std::function<void(const GameObject&, const Rect&)> visit = [&](const GameObject& o,
-                                                                    const Rect& rect) {
-        for (const auto& child : o.Children()) {
-            if (!child->ActiveSelf()) {
-                continue;  // laid out when it is shown: every reader refreshes the layout first
-            }
-            const RectTransform* rt = child->GetComponent<RectTransform>();
-            if (rt == nullptr) {
-                continue;  // a plain object ends the layout below it
-            }
-            rt->SyncWithParent(rect);
-            visit(*child, rt->RectFor({rect.width, rect.height}));
+    const RectTransform& rt = GetRectTransform();
+    // ApplyRoot has just sized a screen canvas; a world-space one has its own rectangle.
+    const Rect root = rt.driven_ ? rt.RectOfSize(rt.drivenSize_) : rt.LocalRect();
+    const std::uint64_t structure = GetRuntime().StructureVersion();
+    if (layout_.structure != structure) {
+        layout_.nodes.clear();
+        layout_.alwaysPass = false;
+        CollectLayout(GetGameObject(), -1);
+        layout_.rects.resize(layout_.nodes.size());
+        layout_.structure = structure;
+        layout_.laidOut = false;
+    }
+    if (layout_.laidOut && !layout_.alwaysPass && SameBits(root, layout_.root) &&
+        LayoutUnchanged()) {
+        return;
+    }
+    // Parents come before their children, so each node finds its parent's rectangle ready.
+    const std::size_t count = layout_.nodes.size();
+    for (std::size_t i = 0; i < count;) {
+        LayoutNode& node = layout_.nodes[i];
+        if (!node.object->ActiveSelf()) {
+            node.seen = StateOf(node);
+            i = static_cast<std::size_t>(node.end);  // laid out when it is shown: every reader
+            continue;                                // refreshes the layout first
         }
-    };
-    visit(GetGameObject(), root.LocalRect());
+        const Rect& parent =
+            node.parent < 0 ? root : layout_.rects[static_cast<std::size_t>(node.parent)];
+        node.rect->SyncWithParent(parent);
+        layout_.rects[i] = node.rect->RectFor({parent.width, parent.height});
+        node.seen = StateOf(node);
+        ++i;
+    }
+    layout_.root = root;
+    layout_.laidOut = true;
+}
+
+bool Canvas::LayoutUnchanged() const {
+    const std::size_t count = layout_.nodes.size();
+    for (std::size_t i = 0; i < count;) {
+        const LayoutNode& node = layout_.nodes[i];
+        if (!SameState(node)) {
+            return false;
+        }
+        i = node.seen.active ? i + 1 : static_cast<std::size_t>(node.end);
+    }
+    return true;
+}
+
+Canvas::LayoutState Canvas::StateOf(const LayoutNode& node) {
+    const RectTransform& rt = *node.rect;
+    return {{Bits(rt.anchorMin), Bits(rt.anchorMax), Bits(rt.pivot), Bits(rt.sizeDelta),
+             Bits(rt.anchored_), Bits(rt.written_),
+             Bits(node.object->GetTransform().LocalPosition().XY())},
+            node.object->ActiveSelf()};
+}
+
+bool Canvas::SameState(const LayoutNode& node) {
+    const RectTransform& rt = *node.rect;
+    const auto& seen = node.seen.bits;
+    // One test for all seven words: any differing bit leaves a bit in the sum.
+    const std::uint64_t differ = (Bits(rt.anchorMin) ^ seen[0]) | (Bits(rt.anchorMax) ^ seen[1]) |
+                                 (Bits(rt.pivot) ^ seen[2]) | (Bits(rt.sizeDelta) ^ seen[3]) |
+                                 (Bits(rt.anchored_) ^ seen[4]) | (Bits(rt.written_) ^ seen[5]) |
+                                 (Bits(node.object->GetTransform().LocalPosition().XY()) ^ seen[6]);
+    return differ == 0 && node.object->ActiveSelf() == node.seen.active;
+}
+
+void Canvas::CollectLayout(const GameObject& parent, std::int32_t parentIndex) {
+    for (const auto& child : parent.Children()) {
+        const RectTransform* rt = child->GetComponent<RectTransform>();
+        if (rt == nullptr) {
+            continue;  // a plain object ends the layout below it
+        }
+        layout_.alwaysPass = layout_.alwaysPass || rt->driven_;
+        const auto index = static_cast<std::int32_t>(layout_.nodes.size());
+        layout_.nodes.push_back({child.get(), rt, parentIndex, 0, {}});
+        CollectLayout(*child, index);
+        layout_.nodes[static_cast<std::size_t>(index)].end =
+            static_cast<std::int32_t>(layout_.nodes.size());
+    }
 }
 
 Vector2 Canvas::WorldToScreenPoint(Vector3 world) const {

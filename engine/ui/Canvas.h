@@ -11,8 +11,13 @@
 // WorldSpace (the canvas's own Transform and rectangle size place it). Put a canvas on a root
 // object. Hit testing (EventSystem) tries canvases with a higher `sortingOrder` first, then the
 // later in hierarchy order. `RefreshLayout` lays out the whole tree; it runs in LateUpdate, and
-// hit testing and the render list call it too. It never draws.
+// hit testing and the render list call it too. A pass that finds every rectangle as the last one
+// left it changes nothing and stops after the comparison. It never draws.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -22,11 +27,12 @@ namespace engine {
 
 class Camera;
 class RectTransform;
+class Screen;
 
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 enum class CanvasScaleMode { Expand, MatchWidthOrHeight, Shrink, ConstantPixelSize };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;      ///< ScreenSpaceCamera / WorldSpace; empty: the main camera
@@ -75,8 +81,48 @@ private:
     friend class RectTransform;
     /// Sizes the canvas's rectangle and places its Transform from the screen and camera.
     void ApplyRoot() const;
+    float ScaleFactorOn(const Screen& screen) const;
     void UpdateSafeAreaRect() const;
 
+    // The rectangles below the canvas in depth-first order, so a pass is one loop instead of a
+    // walk with a component look-up per object. Rebuilt when the runtime's object tree has
+    // changed; hidden objects stay in the list and are skipped with their subtree. A copy of
+    // the canvas (Instantiate) starts without one.
+    //
+    // Each node keeps, bit for bit, what its layout reads and what the last pass left behind
+    // (its RectTransform's fields, anchored and written positions, its Transform's position,
+    // its active flag). When the canvas's own rectangle and every node's state are as the last
+    // pass left them, a new pass would compute the same numbers and write them back, so it is
+    // skipped. The fields are plain data, so "changed" is found by comparing, not by marking.
+    struct LayoutState {
+        std::array<std::uint64_t, 7> bits{};  // seven Vector2s, one word each
+        bool active = false;
+    };
+    struct LayoutNode {
+        const GameObject* object;
+        const RectTransform* rect;
+        std::int32_t parent;  // index of the parent's node; -1: the canvas itself
+        std::int32_t end;     // index just past this node's subtree
+        LayoutState seen;     // as the last pass left it
+    };
+    struct LayoutList {
+        LayoutList() = default;
+        LayoutList(const LayoutList&) {}
+        LayoutList& operator=(const LayoutList&) = delete;
+        std::vector<LayoutNode> nodes;
+        std::vector<Rect> rects;  // each node's rectangle in the current pass
+        std::uint64_t structure = 0;
+        bool laidOut = false;     // `seen` and `root` describe the last pass
+        bool alwaysPass = false;  // a nested canvas below: its size follows the screen
+        Rect root;
+    };
+    void CollectLayout(const GameObject& parent, std::int32_t parentIndex);
+    static LayoutState StateOf(const LayoutNode& node);
+    static bool SameState(const LayoutNode& node);
+    /// True when every node still reads as the last pass left it.
+    bool LayoutUnchanged() const;
+
+    LayoutList layout_;
     Ref<RectTransform> safeArea_;
 };
 

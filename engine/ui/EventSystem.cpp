@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/HierarchyOrder.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/TapCollider.h"
+#include "engine/world/Camera.h"
+#include "engine/world/ComponentRegistry.h"
+#include "engine/world/HierarchyOrder.h"
+#include "engine/world/Input.h"
+#include "engine/world/TapCollider.h"
 
 namespace engine {
 
 namespace {
 
-PointerEventData EventFor(const Touch& t) {
+PointerEventData EventFor(const TouchPoint& t) {
     return {t.fingerId, t.position, t.startPosition, t.deltaPosition};
 }
 
@@ -45,6 +45,12 @@ EventSystem& EventSystem::Of(Runtime& runtime) {
         return *own;
     }
     return runtime.EmplaceService<EventSystem>(runtime);
+}
+
+EventSystem::~EventSystem() {
+    if (Input* input = GetInput(); input != nullptr && input->Claims() == this) {
+        input->SetPointerClaims(nullptr);
+    }
 }
 
 Input* EventSystem::GetInput() const {
@@ -197,6 +203,7 @@ void EventSystem::Dispatch() {
         return;
     }
     input->BeginFrame();
+    input->SetPointerClaims(this);  // the camera gestures ask us which touches are the UI's
     const std::int64_t frame = runtime_->Clock().FrameCount();
     if (frame == frameDispatched_) {
         return;
@@ -204,8 +211,8 @@ void EventSystem::Dispatch() {
     frameDispatched_ = frame;
     std::erase_if(presses_,
                   [input](const Press& p) { return input->FindTouch(p.fingerId) == nullptr; });
-    const std::vector<Touch> touches = input->Touches();
-    for (const Touch& t : touches) {
+    const std::vector<TouchPoint> touches = input->Touches();
+    for (const TouchPoint& t : touches) {
         switch (t.phase) {
             case TouchPhase::Began:
                 Began(t);
@@ -228,7 +235,7 @@ void EventSystem::Dispatch() {
     DeliverText();
 }
 
-void EventSystem::Began(const Touch& t) {
+void EventSystem::Began(const TouchPoint& t) {
     // A finger id can come back in the frame right after its last touch ended.
     std::erase_if(presses_, [&t](const Press& p) { return p.fingerId == t.fingerId; });
     Press press{t.fingerId, false, {}, {}, true};
@@ -247,7 +254,7 @@ void EventSystem::Began(const Touch& t) {
     }
 }
 
-void EventSystem::Moved(const Touch& t, Press& p) {
+void EventSystem::Moved(const TouchPoint& t, Press& p) {
     Selectable* control = p.control.Get();
     if (control == nullptr) {
         return;
@@ -267,7 +274,7 @@ void EventSystem::Moved(const Touch& t, Press& p) {
     }
 }
 
-void EventSystem::Ended(const Touch& t, Press& p, bool cancelled) {
+void EventSystem::Ended(const TouchPoint& t, Press& p, bool cancelled) {
     const PointerEventData e = EventFor(t);
     Ref<Selectable> controlRef = p.control;
     Ref<TapCollider> targetRef = p.worldTarget;

@@ -14,9 +14,11 @@
 // control it began on, that control gets a click; a world target gets `onTap` when the touch
 // ends having moved no more than `dragThreshold` pixels from where it began. A cancelled touch
 // clicks and taps nothing. A touch that began on UI stays "over UI" until it is gone, so the
-// camera gestures ignore it. Typed text goes to the selected input field. A canvas or a tap
-// collider that is enabled installs the service if the runtime has none (`Of`), so UI works
-// wherever an Input service is fed. It never draws.
+// camera gestures ignore it (they ask through the Input service's PointerClaims, which this
+// service registers each frame). Typed text goes to the selected input field. A canvas that is
+// enabled installs the service if the runtime has none (`Of`), so UI works wherever an Input
+// service is fed; a world of tap targets alone is served by the one the app or the harness
+// installs. It never draws.
 #pragma once
 
 #include <vector>
@@ -24,7 +26,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Touch.h"
+#include "engine/world/Input.h"
+#include "engine/world/TouchPoint.h"
 
 namespace engine {
 
@@ -33,9 +36,12 @@ class Input;
 class Selectable;
 class TapCollider;
 
-class EventSystem : public FrameSystem {
+class EventSystem : public FrameSystem, public PointerClaims {
 public:
     explicit EventSystem(Runtime& runtime) : runtime_(&runtime) {}
+    ~EventSystem() override;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
 
     /// The runtime's event system, installed on first use.
     static EventSystem& Of(Runtime& runtime);
@@ -44,9 +50,9 @@ public:
     float dragThreshold = 20.0f;
 
     /// True when a current touch began on UI, or the mouse is over a UI raycast target.
-    bool IsPointerOverUi() const;
+    bool IsPointerOverUi() const override;
     /// True when the touch with this finger id began on UI.
-    bool IsTouchOverUi(int fingerId) const;
+    bool IsTouchOverUi(int fingerId) const override;
     /// The topmost raycast-target graphic under a screen point, or nullptr.
     Graphic* RaycastUi(Vector2 screen) const;
     /// The first world tap target under a screen point, or nullptr.
@@ -61,6 +67,7 @@ public:
     /// Runs the frame's dispatch now; the Input phase calls it, a second call does nothing.
     void Dispatch();
     void OnPhase(FramePhase phase) override;
+    std::uint32_t Phases() const override { return PhaseBit(FramePhase::Input); }
     void OnSceneUnloading() override;
     /// A control going away: drop it from presses and the selection.
     void Forget(const Selectable& selectable);
@@ -76,9 +83,9 @@ private:
 
     Input* GetInput() const;
     Press* FindPress(int fingerId);
-    void Began(const Touch& t);
-    void Moved(const Touch& t, Press& p);
-    void Ended(const Touch& t, Press& p, bool cancelled);
+    void Began(const TouchPoint& t);
+    void Moved(const TouchPoint& t, Press& p);
+    void Ended(const TouchPoint& t, Press& p, bool cancelled);
     void DeliverText();
 
     Runtime* runtime_;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace engine {
 

@@ -37,18 +37,11 @@ Canvas* RectTransform::GetCanvas() const {
     return GetGameObject().GetComponentInParent<Canvas>();
 }
 
-Rect RectTransform::RectFor(Vector2 parentSize) const {
-    Vector2 size;
-    if (driven_) {
-        if (const Canvas* canvas = GetComponent<Canvas>()) {
-            canvas->ApplyRoot();
-        }
-        size = drivenSize_;
-    } else {
-        size = {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-                parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+Vector2 RectTransform::DrivenSize() const {
+    if (const Canvas* canvas = GetComponent<Canvas>()) {
+        canvas->ApplyRoot();
     }
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return drivenSize_;
 }
 
 Rect RectTransform::ParentLocalRect() const {
@@ -66,34 +59,19 @@ Vector2 RectTransform::Size() const {
     return {r.width, r.height};
 }
 
-void RectTransform::SyncWithParent(const Rect& parentRect) const {
-    const Vector2 anchor{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x,
-                         anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
-    const Vector2 reference{parentRect.x + parentRect.width * anchor.x,
-                            parentRect.y + parentRect.height * anchor.y};
-    Transform& t = GetTransform();
-    const Vector3 local = t.LocalPosition();
-    if (local.XY() != written_) {
-        anchored_ = local.XY() - reference;  // moved through the Transform since the last layout
-    }
-    written_ = reference + anchored_;
-    t.SetLocalPosition({written_.x, written_.y, local.z});
+void RectTransform::Sync() const {
+    SyncChain();
 }
 
-void RectTransform::Sync() const {
+Rect RectTransform::SyncChain() const {
     if (driven_) {
-        if (const Canvas* canvas = GetComponent<Canvas>()) {
-            canvas->ApplyRoot();
-        }
-        return;
+        return RectFor({});  // the canvas places its rectangle and says how big it is
     }
+    // A free root (no parent rectangle) keeps its local position as its anchored position.
     const RectTransform* parent = ParentRect();
-    if (parent == nullptr) {
-        SyncWithParent(Rect{});  // a free root: the anchored position is the local position
-        return;
-    }
-    parent->Sync();
-    SyncWithParent(parent->LocalRect());
+    const Rect parentRect = parent != nullptr ? parent->SyncChain() : Rect{};
+    SyncWithParent(parentRect);
+    return RectFor({parentRect.width, parentRect.height});
 }
 
 Vector2 RectTransform::AnchoredPosition() const {

@@ -22,7 +22,7 @@ namespace engine {
 class Camera;
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};      ///< 0..1 of the parent's rectangle
     Vector2 anchorMax{0.5f, 0.5f};      ///< 0..1 of the parent's rectangle
@@ -71,10 +71,36 @@ public:
 
 private:
     friend class Canvas;
-    /// Places the Transform against the parent's rectangle (parent local space).
-    void SyncWithParent(const Rect& parentRect) const;
+    /// Places the Transform against the parent's rectangle (parent local space). Inline: the
+    /// canvas's layout pass runs it for every rectangle every frame.
+    void SyncWithParent(const Rect& parentRect) const {
+        const Vector2 anchor{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x,
+                             anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
+        const Vector2 reference{parentRect.x + parentRect.width * anchor.x,
+                                parentRect.y + parentRect.height * anchor.y};
+        Transform& t = GetTransform();
+        const Vector3 local = t.LocalPosition();
+        if (local.XY() != written_) {
+            anchored_ =
+                local.XY() - reference;  // moved through the Transform since the last layout
+        }
+        written_ = reference + anchored_;
+        t.SetLocalPosition({written_.x, written_.y, local.z});
+    }
     /// This rectangle for a parent of the given size.
-    Rect RectFor(Vector2 parentSize) const;
+    Rect RectFor(Vector2 parentSize) const {
+        return RectOfSize(driven_
+                              ? DrivenSize()
+                              : Vector2{parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                                        parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y});
+    }
+    Rect RectOfSize(Vector2 size) const {
+        return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    }
+    /// A canvas's own rectangle: its size as the canvas places it now.
+    Vector2 DrivenSize() const;
+    /// Brings the Transforms from the canvas down to this one in line; this rectangle.
+    Rect SyncChain() const;
     Rect ParentLocalRect() const;
 
     // The anchored position is the source of truth; `written_` is the local position last

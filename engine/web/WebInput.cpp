@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/Input.h"
 #include "engine/web/WebCanvas.h"
+#include "engine/world/Input.h"
 
 // clang-format off
 // The canvas's rectangle in CSS client coordinates (left, top, width, height).

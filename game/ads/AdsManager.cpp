@@ -10,7 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PreferencesStore.h"
-#include "engine/ui/Input.h"
+#include "engine/world/Input.h"
 #include "game/ads/MediationComp.h"
 #include "game/ads/TarnwickCustomSettings.h"
 #include "game/analytics/AFAttributionSetup.h"
@@ -238,7 +238,7 @@ bool AdsManager::InterstitialMomentFree() const {
         return false;
     }
     if (const auto* input = rt.GetService<engine::Input>()) {
-        for (const engine::Touch& touch : input->Touches()) {
+        for (const engine::TouchPoint& touch : input->Touches()) {
             if (touch.phase != engine::TouchPhase::Ended &&
                 touch.phase != engine::TouchPhase::Cancelled) {
                 return false;  // never in the middle of a tap or a drag

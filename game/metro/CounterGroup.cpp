@@ -17,6 +17,7 @@ void CounterGroup::ForEachBodySprite(Visit visit) {
 void CounterGroup::InitializationCounterGroup(engine::Color color, engine::Color cBody,
                                               int layerSprite) {
     _layerSprite = layerSprite;
+    shownMax_ = shownCur_ = -1;
     ForEachBodySprite([&](engine::SpriteRenderer& sprite) {
         sprite.color = cBody;
         sprite.sortingOrder = _layerSprite;
@@ -31,6 +32,7 @@ void CounterGroup::InitializationCounterGroup(engine::Color color, engine::Color
 }
 
 void CounterGroup::SetElementColor(engine::Color color) {
+    shownMax_ = shownCur_ = -1;
     for (CounterElement* element : elements) {
         element->InitializationCounterElement(color, _layerSprite);
         element->GetGameObject().SetActive(false);
@@ -44,7 +46,13 @@ void CounterGroup::SetBodyColor(engine::Color color) {
 
 void CounterGroup::SetElement(int max, int cur) {
     // Every mark goes straight to its final state (the same result as hiding them all and then
-    // showing the first ones), so an unchanged count touches no object.
+    // showing the first ones). Only this group changes its marks, so the counts it showed last
+    // are still on screen.
+    if (max == shownMax_ && cur == shownCur_) {
+        return;
+    }
+    shownMax_ = max;
+    shownCur_ = cur;
     const int count = static_cast<int>(elements.size());
     for (int i = 0; i < count; ++i) {
         CounterElement* element = elements[static_cast<std::size_t>(i)];

@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/SpriteRenderer.h"
 #include "game/metro/CounterElement.h"
 
 namespace game {
@@ -40,6 +40,10 @@ private:
     void ForEachBodySprite(Visit visit);
 
     int _layerSprite = 0;
+    // The counts SetElement last showed, or -1 after the marks were hidden another way. Called
+    // every frame with the same counts, it then touches no mark.
+    int shownMax_ = -1;
+    int shownCur_ = -1;
 };
 
 }  // namespace game

@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/LineRenderer.h"
+#include "engine/world/LineRenderer.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // runs over it (`Show`). Trains pass it without stopping.
 #pragma once
 
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/SpriteRenderer.h"
 #include "game/metro/Point.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/core/CloneMap.h"
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenScheduler.h"
-#include "engine/ui/TapCollider.h"
+#include "engine/world/TapCollider.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/LineMetro.h"
 #include "game/metro/TrainMetro.h"

@@ -20,7 +20,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/ParticleBurst.h"
+#include "engine/world/ParticleBurst.h"
 #include "game/metro/AddMoneyEffect.h"
 #include "game/metro/Counter.h"
 #include "game/metro/GameData.h"

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/SpriteRenderer.h"
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
 #include "game/metro/PointLine.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/ui/LineRenderer.h"
-#include "engine/ui/ParticleBurst.h"
-#include "engine/ui/SpriteRenderer.h"
-#include "engine/ui/TapCollider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/world/LineRenderer.h"
+#include "engine/world/ParticleBurst.h"
+#include "engine/world/SpriteRenderer.h"
+#include "engine/world/TapCollider.h"
 #include "game/metro/AddMoneyEffect.h"
 #include "game/metro/Counter.h"
 #include "game/metro/EffectDisable.h"

@@ -1,7 +1,7 @@
 #include "game/shell/SafeAreaFilter.h"
 
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 
 namespace game {
 

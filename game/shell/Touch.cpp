@@ -1,12 +1,12 @@
 #include "game/shell/Touch.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/Input.h"
+#include "engine/world/Input.h"
 
 namespace game {
 namespace {
 
-const engine::Touch* FirstTouch(const engine::Runtime& runtime) {
+const engine::TouchPoint* FirstTouch(const engine::Runtime& runtime) {
     const engine::Input* input = runtime.GetService<engine::Input>();
     if (input == nullptr || input->TouchCount() == 0) {
         return nullptr;
@@ -21,13 +21,13 @@ bool Touch::HasInput(const engine::Runtime& runtime) {
 }
 
 engine::Vector3 Touch::Position(const engine::Runtime& runtime) {
-    const engine::Touch* touch = FirstTouch(runtime);
+    const engine::TouchPoint* touch = FirstTouch(runtime);
     return touch != nullptr ? engine::Vector3(touch->position.x, touch->position.y, 0.0f)
                             : engine::Vector3();
 }
 
 engine::TouchPhase Touch::Phase(const engine::Runtime& runtime) {
-    const engine::Touch* touch = FirstTouch(runtime);
+    const engine::TouchPoint* touch = FirstTouch(runtime);
     return touch != nullptr ? touch->phase : engine::TouchPhase::Cancelled;
 }
 

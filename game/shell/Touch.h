@@ -10,7 +10,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/ui/Touch.h"
+#include "engine/world/TouchPoint.h"
 
 namespace engine {
 class Runtime;

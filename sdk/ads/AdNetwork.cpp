@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 #include "sdk/ads/AdNetworkDiagnostics.h"
 #include "sdk/ads/BannerAd.h"
 #include "sdk/ads/BannerStripView.h"

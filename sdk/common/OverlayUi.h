@@ -13,8 +13,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace engine {
 class Button;

@@ -24,10 +24,10 @@
 #include "engine/gles/GlesRenderer.h"
 #include "engine/platform/SafeAreaSimulation.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/Input.h"
-#include "engine/ui/Screen.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Input.h"
+#include "engine/world/Screen.h"
+#include "engine/world/SpriteRenderer.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebPageLifecycle.h"
@@ -35,6 +35,8 @@
 #include "engine/web/WebPreferences.h"
 #include "sdk/events/EventJsonLines.h"
 #include "sdk/events/web/WebEventStore.h"
+#include "engine/world/Input.h"
+#include "engine/world/Screen.h"
 
 // clang-format off
 EM_JS(void, checks_report, (const char* name, int ok, const char* text), {
@@ -106,7 +108,7 @@ public:
     void Frame() {
         canvas_.UpdateSize();
         runtime_.Tick(kFrame);
-        for (const Touch& t : input_->Touches()) {
+        for (const TouchPoint& t : input_->Touches()) {
             std::ostringstream line;
             line << t.fingerId << ":" << static_cast<int>(t.phase) << "@"
                  << static_cast<int>(t.position.x) << "," << static_cast<int>(t.position.y);

@@ -19,10 +19,10 @@
 
 #include "app/sim/SimGreedyBot.h"
 #include "engine/headless/Harness.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/PinchZoomCamera.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Camera.h"
+#include "engine/world/PinchZoomCamera.h"
+#include "engine/world/Screen.h"
 #include "game/economy/EconomyControllers.h"
 #include "game/economy/StationsController.h"
 #include "game/metro/GameContext.h"

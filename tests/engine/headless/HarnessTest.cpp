@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/world/Screen.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::Harness;

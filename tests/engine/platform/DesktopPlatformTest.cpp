@@ -9,7 +9,7 @@
 #include "LoopbackHttpServer.h"
 #include "engine/platform/ExternalUrl.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 
 using namespace engine;
 using rushline_test::LoopbackHttpServer;

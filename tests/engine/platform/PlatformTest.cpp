@@ -7,7 +7,7 @@
 #include "engine/platform/ExternalUrl.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/platform/SafeAreaSimulation.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 
 using namespace engine;
 

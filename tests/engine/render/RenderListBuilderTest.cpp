@@ -7,14 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/headless/Harness.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LineRenderer.h"
-#include "engine/ui/ParticleBurst.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/world/Camera.h"
+#include "engine/world/LineRenderer.h"
+#include "engine/world/ParticleBurst.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace engine {
 namespace {

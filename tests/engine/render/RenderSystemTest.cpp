@@ -5,8 +5,8 @@
 
 #include "engine/headless/Harness.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/Camera.h"
+#include "engine/world/SpriteRenderer.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/headless/Harness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::Canvas;
@@ -179,6 +181,66 @@ TEST(CanvasLayoutTest, AHiddenBranchIsLaidOutAgainOnceShown) {
     ExpectRect(badge->CanvasRect(), {540 + 300 - 30, 960 + 100 - 30, 40, 40});
 }
 
+// What each frame's own layout leaves in the Transforms, read without asking the rectangles
+// (which would lay themselves out): a still canvas picks up every kind of change at the next
+// frame, and nothing else moves.
+TEST(CanvasLayoutTest, EachFrameTheTransformsFollowWhatChanged) {
+    Harness h;
+    Canvas* canvas = uitest::MakeCanvas(h.Rt());
+    auto [panel, badge] = MakePanelWithBadge(h, *canvas);
+    const engine::Transform& placed = badge->GetTransform();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Vector2 local;  // the badge's position in the panel, from the panel's centre
+    } steps[] = {
+        {"nothing changes", [] {}, {190, 190}},
+        {"the parent grows",
+         [&] {
+             panel->sizeDelta = {600, 200};
+         },
+         {290, 90}},
+        {"the anchors move",
+         [&] {
+             badge->SetAnchors({0, 0}, {0, 0});
+         },
+         {-310, -110}},
+        {"the Transform is moved",
+         [&] {
+             badge->GetTransform().SetLocalPosition({5, 6, 0});
+         },
+         {5, 6}},
+        {"the parent shrinks: the moved badge keeps its place from the anchors",
+         [&] {
+             panel->sizeDelta = {400, 400};
+         },
+         {105, -94}},
+        {"the parent is resized while hidden",
+         [&] {
+             panel->GetGameObject().SetActive(false);
+             panel->sizeDelta = {200, 200};
+             h.RunFrames(1);
+             panel->GetGameObject().SetActive(true);
+         },
+         {205, 6}},
+        {"the anchors change and change back around a question",
+         [&] {
+             badge->SetAnchors({1, 1}, {1, 1});
+             (void)badge->AnchoredPosition();  // lays the badge out at the other anchors
+             badge->SetAnchors({0, 0}, {0, 0});
+         },
+         {205, 6}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        h.RunFrames(1);
+        EXPECT_EQ(placed.LocalPosition().XY(), step.local);
+        h.RunFrames(1);
+        EXPECT_EQ(placed.LocalPosition().XY(), step.local);
+    }
+}
+
 TEST(CanvasLayoutTest, ScaleAndRotationOfTheChainApply) {
     Harness h;
     Canvas* canvas = uitest::MakeCanvas(h.Rt());
@@ -252,6 +314,25 @@ TEST(CanvasLayoutTest, TheSafeAreaIsGivenInCanvasSpace) {
     canvas->RefreshLayout();
     ExpectRect(safe.ScreenRect(), {0, 0, 1080, 2000});
     EXPECT_EQ(&canvas->SafeAreaRect(), &safe);
+}
+
+TEST(CanvasLayoutTest, AWorldSpaceCanvasLaysOutItsChildrenInItsOwnRectangle) {
+    Harness h;
+    uitest::MakeCamera(h.Rt(), {0, 0, -10}, 5.0f);
+    Canvas* canvas = uitest::MakeCanvas(h.Rt(), "Sign");
+    canvas->renderMode = engine::CanvasRenderMode::WorldSpace;
+    canvas->GetRectTransform().sizeDelta = {400, 200};
+    RectTransform* corner =
+        h.Rt().CreateObject("Corner", &canvas->GetGameObject())->AddComponent<RectTransform>();
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->sizeDelta = {40, 40};
+    for (int frame = 0; frame < 2; ++frame) {
+        h.RunFrames(1);
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(corner->GetTransform().LocalPosition().XY(), Vector2(200, 100));
+        EXPECT_EQ(corner->AnchoredPosition(), Vector2(0, 0));
+        ExpectRect(canvas->GetRectTransform().LocalRect(), {-200, -100, 400, 200});
+    }
 }
 
 TEST(CanvasLayoutTest, AWorldSpaceCanvasIsPlacedByItsOwnTransformAndHitThroughTheCamera) {

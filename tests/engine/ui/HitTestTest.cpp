@@ -4,8 +4,8 @@
 
 #include "engine/headless/Harness.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/world/Input.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::Harness;

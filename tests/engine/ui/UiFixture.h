@@ -5,11 +5,11 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/TapCollider.h"
+#include "engine/world/Camera.h"
+#include "engine/world/TapCollider.h"
 
 namespace uitest {
 

@@ -7,8 +7,8 @@
 
 #include "engine/headless/Harness.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/world/Camera.h"
 #include "game/economy/EconomyControllers.h"
 #include "game/economy/EconomyScene.h"
 #include "game/economy/StationsController.h"

@@ -11,10 +11,10 @@
 
 #include "engine/headless/Harness.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/world/Camera.h"
 #include "game/economy/EconomyScene.h"
 #include "game/economy/UpgradeScene.h"
 #include "game/metro/GameContext.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MetroTestTables.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/SpriteRenderer.h"
 #include "game/metro/Counter.h"
 
 namespace game {
@@ -107,6 +107,14 @@ TEST(CounterTest, RecolouringHidesTheMarksUntilTheNextRefresh) {
     EXPECT_EQ(w.Shown(0), std::make_pair(3, 2));
     w.counter->SetBodyColor(kBlue);
     EXPECT_EQ(w.Group(0).body->GetComponent<engine::SpriteRenderer>()->color, kBlue);
+}
+
+TEST(CounterTest, InitialisingAgainShowsTheSameCountsAgain) {
+    // Initialisation hides every mark first; the counts it then shows are the ones shown before.
+    CounterWorld w(1);
+    w.counter->InitializationCounter(true, 3, 2, 0, kRed, kRed, 0);
+    w.counter->InitializationCounter(true, 3, 2, 0, kBlue, kBlue, 0);
+    EXPECT_EQ(w.Shown(0), std::make_pair(3, 2));
 }
 
 TEST(CounterTest, TheGroupFollowsTheSeatStage) {

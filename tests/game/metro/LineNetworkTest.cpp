@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MetroWorld.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/SpriteRenderer.h"
 #include "game/metro/Utils.h"
 
 namespace game {

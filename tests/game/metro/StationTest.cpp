@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MetroWorld.h"
-#include "engine/ui/TapCollider.h"
+#include "engine/world/TapCollider.h"
 
 namespace game {
 namespace {

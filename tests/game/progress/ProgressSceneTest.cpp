@@ -10,9 +10,9 @@
 
 #include "engine/headless/Harness.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
+#include "engine/world/Camera.h"
 #include "game/economy/EconomyControllers.h"
 #include "game/economy/EconomyScene.h"
 #include "game/economy/StationsController.h"

@@ -8,7 +8,7 @@
 #include "ContentFiles.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Camera.h"
+#include "engine/world/Camera.h"
 #include "engine/ui/TextLabel.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"

@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/PinchZoomCamera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
+#include "engine/world/PinchZoomCamera.h"
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
 #include "game/metro/PointLine.h"

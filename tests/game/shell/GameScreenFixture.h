@@ -9,7 +9,7 @@
 
 #include "engine/headless/Harness.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 #include "game/economy/EconomyScene.h"
 #include "game/progress/AdminPanel.h"
 #include "game/progress/ProgressScene.h"

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "engine/ui/Camera.h"
-#include "engine/ui/PinchZoomCamera.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Camera.h"
+#include "engine/world/PinchZoomCamera.h"
+#include "engine/world/Screen.h"
 #include "game/progress/AdminPanel.h"
 #include "game/progress/TutorialProgress.h"
 #include "game/scenes/SampleScene.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/Camera.h"
-#include "engine/ui/PinchZoomCamera.h"
+#include "engine/world/Camera.h"
+#include "engine/world/PinchZoomCamera.h"
 #include "game/economy/EconomyControllers.h"
 #include "game/economy/EconomyScene.h"
 #include "game/economy/StationsController.h"

@@ -6,7 +6,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 #include "game/shell/SafeArea.h"
 #include "game/shell/SafeAreaFilter.h"
 #include "game/shell/ScalableButton.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/Camera.h"
 #include "game/economy/StationUpgradeUI.h"
 #include "game/metro/GameContext.h"
 #include "game/metro/StationMetro.h"

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 #include "tests/sdk/ads/AdNetworkFixture.h"
 
 namespace {

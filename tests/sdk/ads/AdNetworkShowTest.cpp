@@ -7,8 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/world/Screen.h"
 #include "tests/sdk/ads/AdNetworkFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/ui/Input.h"
+#include "engine/world/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using engine::Vector2;
 namespace {
 
 TouchPhase PhaseOf(const engine::Input& input, int finger) {
-    const engine::Touch* t = input.FindTouch(finger);
+    const engine::TouchPoint* t = input.FindTouch(finger);
     EXPECT_NE(t, nullptr) << "finger " << finger;
     return t != nullptr ? t->phase : TouchPhase::Cancelled;
 }

@@ -1,4 +1,4 @@
-#include "engine/ui/HierarchyOrder.h"
+#include "engine/world/HierarchyOrder.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/headless/Harness.h"
-#include "engine/ui/DragPanCamera.h"
-#include "engine/ui/PinchZoomCamera.h"
+#include "engine/world/DragPanCamera.h"
+#include "engine/world/PinchZoomCamera.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::Harness;

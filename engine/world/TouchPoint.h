@@ -1,4 +1,4 @@
-// Touch — one finger on the screen as the Input service reports it for the current frame.
+// TouchPoint — one finger on the screen as the Input service reports it for the current frame.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -8,7 +8,7 @@ namespace engine {
 /// Phases keep the usual engine numbering: began 0, moved 1, stationary 2, ended 3, cancelled 4.
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Cancelled = 4 };
 
-struct Touch {
+struct TouchPoint {
     int fingerId = 0;       ///< stable while the finger is down; the mouse is kMouseTouchId
     Vector2 position;       ///< pixels, origin bottom-left
     Vector2 deltaPosition;  ///< pixels moved since the last frame

@@ -1,4 +1,4 @@
-#include "engine/ui/LineRenderer.h"
+#include "engine/world/LineRenderer.h"
 
 #include "engine/core/Log.h"
 

@@ -1,10 +1,9 @@
-#include "engine/ui/DragPanCamera.h"
+#include "engine/world/DragPanCamera.h"
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Input.h"
 
 namespace engine {
 
@@ -28,13 +27,13 @@ void DragPanCamera::Update() {
     if (input == nullptr || cam == nullptr) {
         return;
     }
-    const EventSystem* events = GetRuntime().GetService<EventSystem>();
+    const PointerClaims* ui = input->Claims();
     Vector2 now{};
     Vector2 before{};
     int count = 0;
-    for (const Touch& t : input->Touches()) {
+    for (const TouchPoint& t : input->Touches()) {
         if (t.phase == TouchPhase::Cancelled || t.phase == TouchPhase::Began ||
-            (events != nullptr && events->IsTouchOverUi(t.fingerId))) {
+            (ui != nullptr && ui->IsTouchOverUi(t.fingerId))) {
             continue;
         }
         now = now + t.position;

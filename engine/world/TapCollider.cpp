@@ -1,10 +1,9 @@
-#include "engine/ui/TapCollider.h"
+#include "engine/world/TapCollider.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/ComponentRegistry.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/world/ComponentRegistry.h"
 
 namespace engine {
 
@@ -18,7 +17,6 @@ TapCollider::TapCollider(const TapCollider& other)
 
 void TapCollider::OnEnable() {
     ComponentRegistry<TapCollider>::Enable(*this);
-    EventSystem::Of(GetRuntime());
 }
 
 void TapCollider::OnDisable() {

@@ -1,9 +1,9 @@
-#include "engine/ui/Camera.h"
+#include "engine/world/Camera.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/headless/Harness.h"
-#include "engine/ui/Screen.h"
+#include "engine/world/Screen.h"
 #include "tests/engine/ui/UiFixture.h"
 
 using engine::Harness;

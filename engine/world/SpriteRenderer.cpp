@@ -1,4 +1,4 @@
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/SpriteRenderer.h"
 
 #include <cmath>
 

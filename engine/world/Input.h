@@ -18,11 +18,25 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Touch.h"
+#include "engine/world/TouchPoint.h"
 
 namespace engine {
 
 enum class InputKey { Backspace, Enter, Escape };
+
+/// What the UI says about the pointer, so the world's camera gestures can leave the touches of
+/// the UI alone without knowing the UI. The UI's event system registers itself with the Input
+/// service (`SetPointerClaims`); without one, nothing belongs to the UI.
+class PointerClaims {
+public:
+    /// True when the touch with this finger id began on the UI.
+    virtual bool IsTouchOverUi(int fingerId) const = 0;
+    /// True when a current touch began on the UI, or the mouse is over a UI element.
+    virtual bool IsPointerOverUi() const = 0;
+
+protected:
+    ~PointerClaims() = default;
+};
 
 /// A character or an editing key typed this frame.
 struct TextInput {
@@ -53,10 +67,12 @@ public:
     // ---- reading (valid for the current frame) --------------------------------------------
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     /// The touch at `index` (0 = the earliest finger still listed); index must be < TouchCount.
-    const Touch& GetTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
-    const std::vector<Touch>& Touches() const { return touches_; }
+    const TouchPoint& GetTouch(int index) const {
+        return touches_.at(static_cast<std::size_t>(index));
+    }
+    const std::vector<TouchPoint>& Touches() const { return touches_; }
     /// The touch with this finger id, or nullptr.
-    const Touch* FindTouch(int fingerId) const;
+    const TouchPoint* FindTouch(int fingerId) const;
     /// Wheel steps of this frame.
     float PinchDelta() const { return pinchDelta_; }
     /// Last known mouse position, pixels; `MousePresent()` is false until the mouse moved.
@@ -65,10 +81,14 @@ public:
     const std::vector<TextInput>& TextInputs() const { return textInputs_; }
     /// Events still waiting for a later frame.
     std::size_t PendingEventCount() const { return queue_.size(); }
+    /// The UI's claims on the pointer, or nullptr when no UI registered any.
+    const PointerClaims* Claims() const { return claims_; }
+    void SetPointerClaims(const PointerClaims* claims) { claims_ = claims; }
 
     /// Applies the queued events for this frame; the second call in the same frame does nothing.
     void BeginFrame();
     void OnPhase(FramePhase phase) override;
+    std::uint32_t Phases() const override { return PhaseBit(FramePhase::Input); }
 
 private:
     enum class Kind { Down, Move, Up, Cancel, MouseMove, Wheel, Text };
@@ -83,11 +103,11 @@ private:
     void Push(RawEvent e) { queue_.push_back(e); }
     /// Applies one event; false when it must wait for the next frame.
     bool Apply(const RawEvent& e);
-    Touch* Find(int fingerId);
+    TouchPoint* Find(int fingerId);
 
     Runtime* runtime_;
     std::deque<RawEvent> queue_;
-    std::vector<Touch> touches_;
+    std::vector<TouchPoint> touches_;
     std::vector<int> changedThisFrame_;  // fingers that began or ended in this frame
     std::vector<TextInput> textInputs_;
     float pinchDelta_ = 0.0f;
@@ -95,6 +115,7 @@ private:
     bool mousePresent_ = false;
     bool mouseDown_ = false;
     std::int64_t frameApplied_ = -1;
+    const PointerClaims* claims_ = nullptr;
 };
 
 }  // namespace engine

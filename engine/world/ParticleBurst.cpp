@@ -1,4 +1,4 @@
-#include "engine/ui/ParticleBurst.h"
+#include "engine/world/ParticleBurst.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/headless/Harness.h"
-#include "engine/ui/LineRenderer.h"
-#include "engine/ui/ParticleBurst.h"
-#include "engine/ui/SpriteRenderer.h"
+#include "engine/world/LineRenderer.h"
+#include "engine/world/ParticleBurst.h"
+#include "engine/world/SpriteRenderer.h"
 
 using engine::Harness;
 using engine::Vector3;

@@ -1,7 +1,8 @@
 // TapCollider — a circle or box in the world that can be tapped (a station, a map button).
 //
-// The EventSystem hit-tests a touch that began outside every UI element against the enabled
-// colliders of active objects under the main camera, highest `sortingOrder` first (then the
+// The UI's EventSystem (installed by the app, the harness or any canvas) hit-tests a touch that
+// began outside every UI element against the enabled colliders of active objects under the
+// main camera, highest `sortingOrder` first (then the
 // one nearer the camera, then the later in hierarchy order), and raises `onTap` of the first
 // hit when the touch ends without having moved beyond the drag threshold. The shape is
 // centred on the transform's world position plus `offset`, scaled by the lossy scale; a box

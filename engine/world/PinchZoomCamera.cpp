@@ -1,4 +1,4 @@
-#include "engine/ui/PinchZoomCamera.h"
+#include "engine/world/PinchZoomCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,8 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Camera.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Input.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Input.h"
 
 namespace engine {
 
@@ -46,11 +45,10 @@ void PinchZoomCamera::Update() {
     if (input == nullptr || cam == nullptr) {
         return;
     }
-    const EventSystem* events = GetRuntime().GetService<EventSystem>();
-    std::vector<const Touch*> fingers;
-    for (const Touch& t : input->Touches()) {
-        if (t.phase != TouchPhase::Cancelled &&
-            (events == nullptr || !events->IsTouchOverUi(t.fingerId))) {
+    const PointerClaims* ui = input->Claims();
+    std::vector<const TouchPoint*> fingers;
+    for (const TouchPoint& t : input->Touches()) {
+        if (t.phase != TouchPhase::Cancelled && (ui == nullptr || !ui->IsTouchOverUi(t.fingerId))) {
             fingers.push_back(&t);
         }
     }
@@ -66,7 +64,7 @@ void PinchZoomCamera::Update() {
         }
     }
     const float wheel = input->PinchDelta();
-    if (wheel != 0.0f && (events == nullptr || !events->IsPointerOverUi())) {
+    if (wheel != 0.0f && (ui == nullptr || !ui->IsPointerOverUi())) {
         const float step = std::clamp(wheelStep, 0.0f, 0.9f);
         zoom *= std::pow(1.0f + step, -wheel);
     }

@@ -16,7 +16,7 @@ namespace engine {
 
 class Runtime;
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float orthographicSize = 5.0f;  ///< half the view height, world units, > 0
     Color backgroundColor{0.08f, 0.09f, 0.12f, 1.0f};

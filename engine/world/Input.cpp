@@ -1,4 +1,4 @@
-#include "engine/ui/Input.h"
+#include "engine/world/Input.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@ void Input::TouchCancel(int fingerId) {
 
 void Input::CancelAll() {
     std::vector<int> ids;
-    for (const Touch& t : touches_) {
+    for (const TouchPoint& t : touches_) {
         ids.push_back(t.fingerId);
     }
     for (const RawEvent& e : queue_) {
@@ -73,8 +73,8 @@ void Input::Key(InputKey key) {
     Push({Kind::Text, 0, {}, 0.0f, t});
 }
 
-const Touch* Input::FindTouch(int fingerId) const {
-    for (const Touch& t : touches_) {
+const TouchPoint* Input::FindTouch(int fingerId) const {
+    for (const TouchPoint& t : touches_) {
         if (t.fingerId == fingerId) {
             return &t;
         }
@@ -82,8 +82,8 @@ const Touch* Input::FindTouch(int fingerId) const {
     return nullptr;
 }
 
-Touch* Input::Find(int fingerId) {
-    return const_cast<Touch*>(static_cast<const Input*>(this)->FindTouch(fingerId));
+TouchPoint* Input::Find(int fingerId) {
+    return const_cast<TouchPoint*>(static_cast<const Input*>(this)->FindTouch(fingerId));
 }
 
 void Input::OnPhase(FramePhase phase) {
@@ -98,10 +98,10 @@ void Input::BeginFrame() {
         return;
     }
     frameApplied_ = frame;
-    std::erase_if(touches_, [](const Touch& t) {
+    std::erase_if(touches_, [](const TouchPoint& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
     });
-    for (Touch& t : touches_) {
+    for (TouchPoint& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
@@ -134,7 +134,7 @@ bool Input::Apply(const RawEvent& e) {
             if (Find(e.fingerId) != nullptr) {
                 return true;  // a second down for a finger that is down: ignore
             }
-            Touch t;
+            TouchPoint t;
             t.fingerId = e.fingerId;
             t.position = e.position;
             t.startPosition = e.position;
@@ -144,7 +144,7 @@ bool Input::Apply(const RawEvent& e) {
             return true;
         }
         case Kind::Move: {
-            Touch* t = Find(e.fingerId);
+            TouchPoint* t = Find(e.fingerId);
             if (t == nullptr) {
                 return true;
             }
@@ -161,7 +161,7 @@ bool Input::Apply(const RawEvent& e) {
         }
         case Kind::Up:
         case Kind::Cancel: {
-            Touch* t = Find(e.fingerId);
+            TouchPoint* t = Find(e.fingerId);
             if (t == nullptr) {
                 return true;
             }
