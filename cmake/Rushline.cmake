@@ -43,3 +43,16 @@ function(rushline_bench name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE RUSHLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# rushline_header_library(TARGET FOLDER PROBE): a header-only library from Debian as the imported
+# TARGET; FOLDER is its folder under /usr/include and PROBE a header in it. The web build sees a
+# copy of that folder only, since the rest of /usr/include would shadow Emscripten's headers.
+function(rushline_header_library target folder probe)
+  string(MAKE_C_IDENTIFIER "${target}_INCLUDE_DIR" found)
+  find_path(${found} ${folder}/${probe} PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  if(RUSHLINE_WEB)
+    file(COPY ${${found}}/${folder} DESTINATION ${CMAKE_BINARY_DIR}/third_party/include)
+    target_include_directories(${target} SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/third_party/include)
+  endif()
+endfunction()
