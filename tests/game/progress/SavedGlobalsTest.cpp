@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/MemoryPreferences.h"
 #include "game/metro/GameData.h"
 
 namespace game {
@@ -70,6 +71,23 @@ TEST(SavedGlobalsTest, OnlyTheGlobalKeysAreSavedUnderTheirKeys) {
          {"_money", "speedTrainMax", "curLevelIndex", "_currentLevelProgress"}) {
         EXPECT_FALSE(has(notAKey)) << notAKey;
     }
+}
+
+TEST(SavedGlobalsTest, AMissingCurrentValueStartsAtTheBaseLoadedBeforeIt) {
+    // A save from before a current value was kept: the base is read first, so the current
+    // value takes the player's base, not the fresh game's.
+    engine::MemoryPreferences store;
+    store.SetFloat("speedTrainBase", 0.75f);
+    store.SetString("maxOfflineSecBase", "20000");
+    store.SetFloat("maxPercentOfflineBase", 0.25f);
+    store.SetString("offlineUpBasePrice", "321");
+    GameData data;
+    SavedGlobals::Load(SavedValueReader(&store), data, "2027-01-15T08:00:00Z");
+    EXPECT_EQ(data.speedTrainCurrent, 0.75f);
+    EXPECT_EQ(data.maxOfflineSecCurrent, 20000.0);
+    EXPECT_EQ(data.maxPercentOfflineCurrent, 0.25f);
+    EXPECT_EQ(data.offlineUpCurPrice, 321.0);
+    EXPECT_EQ(data.lastSessionDate, "2027-01-15T08:00:00Z");
 }
 
 }  // namespace
