@@ -10,44 +10,50 @@
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "app/common/CommandLine.h"
+#include "app/common/CommandLineFlags.h"
 #include "game/scenes/ContentValidator.h"
 
 namespace {
 
-void PrintUsage(std::FILE* to) {
-    std::fputs(
-        "usage: rushline-validate [PATH...]\n"
-        "  Checks the content the game reads. Without PATH, the game's asset folder;\n"
-        "  a PATH is a JSON file or a folder searched for *.json.\n"
-        "  Exit status: 0 valid, 1 problems found, 2 bad arguments.\n",
-        to);
+std::unique_ptr<CLI::App> MakeApp(bool& help, std::vector<std::filesystem::path>& paths) {
+    auto app = app::CommandLineFlags::MakeApp(
+        "Checks the content the game reads. Without PATH, the game's asset folder;\n"
+        "a PATH is a JSON file or a folder searched for *.json.",
+        "rushline-validate");
+    app::CommandLineFlags::AddHelp(*app, help);
+    app::CommandLineFlags::AddValue(
+        *app, "PATH", "", "files and folders to check, any number of them",
+        [&paths](const std::string& path) -> std::string {
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) {
+                return "no such file or folder: " + path;
+            }
+            paths.emplace_back(path);
+            return {};
+        },
+        true)
+        ->expected(-1);  // any number of paths
+    app->footer("Exit status: 0 valid, 1 problems found, 2 bad arguments.");
+    return app;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool help = false;
     std::vector<std::filesystem::path> paths;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            PrintUsage(stdout);
-            return 0;
-        }
-        if (arg.starts_with("-")) {
-            std::fprintf(stderr, "rushline-validate: unknown option %s\n", argv[i]);
-            PrintUsage(stderr);
-            return 2;
-        }
-        std::error_code ec;
-        if (!std::filesystem::exists(argv[i], ec)) {
-            std::fprintf(stderr, "rushline-validate: no such file or folder: %s\n", argv[i]);
-            PrintUsage(stderr);
-            return 2;
-        }
-        paths.emplace_back(argv[i]);
+    const auto app = MakeApp(help, paths);
+    if (const std::string error = app::CommandLineFlags::Parse(*app, app::ArgumentsOf(argc, argv));
+        !error.empty()) {
+        std::fprintf(stderr, "rushline-validate: %s\n%s", error.c_str(), app->help().c_str());
+        return 2;
+    }
+    if (help) {
+        std::fputs(app->help().c_str(), stdout);
+        return 0;
     }
 
     std::vector<std::string> problems;

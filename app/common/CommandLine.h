@@ -1,19 +1,20 @@
 // CommandLine — the small pieces the game's command lines share: strict number reading,
 // quoting a value in a message, the scripted tap "X,Y@FRAME", and argv as strings.
 //
-// Numbers are read whole or not at all: no sign, space or trailing text. Floating-point text
-// goes through strtof/strtod, because the web toolchain's library has no floating-point
+// Numbers are read whole or not at all: no '+', space, hex or trailing text. Floating-point text
+// goes through fast_float, because the web toolchain's library has no floating-point
 // from_chars; whole numbers use from_chars.
 #pragma once
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
 #include <vector>
+
+#include <fast_float/fast_float.h>
 
 namespace app {
 
@@ -22,20 +23,11 @@ bool ReadNumber(std::string_view text, T& out) {
     if (text.empty()) {
         return false;
     }
+    const char* end = text.data() + text.size();
     if constexpr (std::is_floating_point_v<T>) {
-        if (text.size() > 64 || text.front() == ' ' || text.front() == '+') {
-            return false;
-        }
-        const std::string copy(text);
-        char* end = nullptr;
-        if constexpr (std::is_same_v<T, float>) {
-            out = std::strtof(copy.c_str(), &end);
-        } else {
-            out = static_cast<T>(std::strtod(copy.c_str(), &end));
-        }
-        return end == copy.c_str() + copy.size();
+        const auto result = fast_float::from_chars(text.data(), end, out);
+        return result.ec == std::errc() && result.ptr == end;
     } else {
-        const char* end = text.data() + text.size();
         const auto result = std::from_chars(text.data(), end, out);
         return result.ec == std::errc() && result.ptr == end;
     }

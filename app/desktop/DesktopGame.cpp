@@ -134,7 +134,7 @@ int DesktopGame::Run() {
     auto& platform = static_cast<engine::DesktopPlatform&>(
         rt.SetService<engine::Platform>(std::make_unique<engine::DesktopPlatform>(
             rt, engine::AppInfo{RUSHLINE_APP_ID, RUSHLINE_VERSION})));
-    platform.SetSafeAreaSimulation(options_.safeArea);
+    platform.SetSafeAreaSimulation(options_.safeArea.value_or(engine::SafeAreaSimulation{}));
     platform.SetPagesDirectory(RUSHLINE_PAGES_DIR);
     auto feedSurface = [&] {
         const engine::Screen* screen = rt.GetService<engine::Screen>();

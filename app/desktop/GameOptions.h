@@ -15,35 +15,28 @@
 // `--tuning-panel` puts the developer's tuning panel in the game (five quick taps on the level
 // name open it); builds configured with RUSHLINE_TUNING_PANEL (the dev preset) have it without
 // the flag, players' builds never do unless asked.
-// Parsing never exits or prints: a bad command line comes back as an error text, and the entry
-// point prints it with the usage and ends with status 2.
+// Parsing (CLI11, the flags shared with the web page in app/common) never exits or prints: a bad
+// command line comes back as an error text, and the entry point prints it with the usage and ends
+// with status 2.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/common/CommandLine.h"
-#include "engine/platform/SafeAreaSimulation.h"
+#include "app/common/PlayOptions.h"
 
 namespace desktop {
 
 using ScriptedTap = app::ScriptedTap;  ///< pixels from the top-left of the framebuffer
 
-struct GameOptions {
-    std::string scene;  ///< empty: the default scene of the build
-    int width = 540;    ///< window size in screen coordinates, 64 to 8192
+/// The run flags shared with the web page, and the desktop's own.
+struct GameOptions : app::PlayOptions {
+    int width = 540;  ///< window size in screen coordinates, 64 to 8192
     int height = 960;
     std::string dataDir;  ///< preferences directory; empty: the default
-    long frames = 0;      ///< 0: run until the window is closed
-    bool fixedStep = false;
     std::string screenshotPath;
-    std::vector<ScriptedTap> taps;
-    engine::SafeAreaSimulation safeArea;  ///< no insets unless --notch or --safe-area-insets
-    bool tuningPanel = false;             ///< the developer's tuning panel is in the game
     bool help = false;
-
-    static constexpr double kFixedStepSeconds = 1.0 / 60.0;
 };
 
 class GameOptionsParser {

@@ -1,10 +1,9 @@
 #include "app/events/EventsOptions.h"
 
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <memory>
 
+#include "app/common/CommandLineFlags.h"
 #include "sdk/events/EventTime.h"
 
 namespace events_tool {
@@ -14,22 +13,21 @@ const std::vector<std::string> kSources = {"analytics", "attribution", "revenue"
 
 // The parser with every option bound to `o`.
 std::unique_ptr<CLI::App> MakeApp(EventsOptions& o, std::string& since, std::string& until) {
-    auto app = std::make_unique<CLI::App>(
+    auto app = app::CommandLineFlags::MakeApp(
         "Lists, counts and exports the events the game's SDKs wrote to the local event store.",
         "rushline-events");
-    app->set_help_flag();  // --help is ours, so parsing never prints
-    app->add_flag("-h,--help", o.help, "print this help and exit");
-    auto* dataDir = app->add_option("--data-dir", o.dataDir,
-                                    "the game's data directory (its events.sqlite is read)")
-                        ->type_name("DIR");
+    app::CommandLineFlags::AddHelp(*app, o.help);
+    auto* dataDir = app::CommandLineFlags::AddDataDir(*app, o.dataDir);
     app->add_option("--store", o.storeFile, "an event store file to read")
         ->type_name("FILE")
         ->excludes(dataDir);
     app->add_option("--name", o.filter.names, "only events of this name (repeatable)")
-        ->type_name("NAME");
+        ->type_name("NAME")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app->add_option("--source", o.filter.sources, "only events of this SDK (repeatable)")
         ->check(CLI::IsMember(kSources))
-        ->type_name("SOURCE");
+        ->type_name("SOURCE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app->add_option("--since", since, "only events at or after TIME (ISO 8601, UTC)")
         ->type_name("TIME");
     app->add_option("--until", until, "only events before TIME (ISO 8601, UTC)")->type_name("TIME");
@@ -55,11 +53,8 @@ EventsOptionsParser::Result EventsOptionsParser::Parse(const std::vector<std::st
     EventsOptions o;
     std::string since, until;
     auto app = MakeApp(o, since, until);
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
-    try {
-        app->parse(reversed);
-    } catch (const CLI::ParseError& error) {
-        return {std::nullopt, error.what()};
+    if (std::string error = app::CommandLineFlags::Parse(*app, args); !error.empty()) {
+        return {std::nullopt, error};
     }
     for (auto [text, bound] :
          {std::pair{&since, &o.filter.sinceMs}, {&until, &o.filter.beforeMs}}) {

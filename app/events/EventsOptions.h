@@ -4,8 +4,8 @@
 //                   [--since TIME] [--until TIME] [--run N | --last-run]
 //                   [--counts | --export [--output FILE]]
 //
-// Parsing (CLI11) never exits or prints: a bad command line comes back as an error text, and the
-// entry point prints it with the usage and ends with status 2.
+// Parsing (CLI11, the flags shared in app/common) never exits or prints: a bad command line comes
+// back as an error text, and the entry point prints it with the usage and ends with status 2.
 #pragma once
 
 #include <cstdint>

@@ -1,93 +1,90 @@
 #include "app/sim/SimOptions.h"
 
-#include "app/common/CommandLine.h"
-
 #include <cmath>
-#include <string_view>
+
+#include "app/common/CommandLine.h"
+#include "app/common/CommandLineFlags.h"
 
 namespace sim {
 namespace {
 
+using app::CommandLineFlags;
+using app::Quoted;
 using app::ReadNumber;
 
-std::string ParseValue(std::string_view name, std::string_view value, SimOptions& o) {
-    if (name == "--data-dir") {
-        if (value.empty()) {
-            return "--data-dir needs a directory";
-        }
-        o.dataDir = std::string(value);
-    } else if (name == "--seconds") {
-        double s = 0.0;
-        if (!ReadNumber(value, s) || !std::isfinite(s) || s < 0.0 || s > 1e9) {
-            return "--seconds needs a number of game seconds from 0 to 1e9, not '" +
-                   std::string(value) + "'";
-        }
-        o.seconds = s;
-    } else if (name == "--fps") {
-        int f = 0;
-        if (!ReadNumber(value, f) || f < 1 || f > 1000) {
-            return "--fps needs a whole number from 1 to 1000, not '" + std::string(value) + "'";
-        }
-        o.fps = f;
-    } else if (name == "--seed") {
-        std::uint64_t n = 0;
-        if (!ReadNumber(value, n)) {
-            return "--seed needs a whole number from 0 to 2^64-1, not '" + std::string(value) + "'";
-        }
-        o.seed = n;
-    } else if (name == "--bot") {
-        if (value == "none") {
-            o.bot = SimBotKind::None;
-        } else if (value == "greedy") {
-            o.bot = SimBotKind::Greedy;
-        } else {
-            return "--bot is none or greedy, not '" + std::string(value) + "'";
-        }
-    } else if (name == "--report") {
-        if (value.empty()) {
-            return "--report needs a file name";
-        }
-        o.reportPath = std::string(value);
-    }
-    return {};
-}
-
-bool TakesValue(std::string_view name) {
-    return name == "--data-dir" || name == "--seconds" || name == "--fps" || name == "--seed" ||
-           name == "--bot" || name == "--report";
+std::unique_ptr<CLI::App> MakeApp(SimOptions& o) {
+    auto app = CommandLineFlags::MakeApp(
+        "Plays the game without a window or sound for a span of game time, on the real saved\n"
+        "game: a second run goes on where the first stopped.",
+        "rushline-sim");
+    CommandLineFlags::AddHelp(*app, o.help);
+    CommandLineFlags::AddDataDir(*app, o.dataDir);
+    CommandLineFlags::AddValue(
+        *app, "--seconds", "S", "game seconds to play (default 60)",
+        [&o](const std::string& text) -> std::string {
+            double s = 0.0;
+            if (!ReadNumber(text, s) || !std::isfinite(s) || s < 0.0 || s > 1e9) {
+                return "needs a number of game seconds from 0 to 1e9, "
+                       "not " +
+                       Quoted(text);
+            }
+            o.seconds = s;
+            return {};
+        });
+    CommandLineFlags::AddValue(
+        *app, "--fps", "F", "frames per second of game time, 1 to 1000 (default 60)",
+        [&o](const std::string& text) -> std::string {
+            int f = 0;
+            if (!ReadNumber(text, f) || f < 1 || f > 1000) {
+                return "needs a whole number from 1 to 1000, not " + Quoted(text);
+            }
+            o.fps = f;
+            return {};
+        });
+    CommandLineFlags::AddValue(*app, "--seed", "N", "seed of the random source (default 1)",
+                               [&o](const std::string& text) -> std::string {
+                                   std::uint64_t n = 0;
+                                   if (!ReadNumber(text, n)) {
+                                       return "needs a whole number from 0 to 2^64-1, not " +
+                                              Quoted(text);
+                                   }
+                                   o.seed = n;
+                                   return {};
+                               });
+    CommandLineFlags::AddValue(
+        *app, "--bot", "none|greedy", "who plays: nobody, or a thrifty buyer (default none)",
+        [&o](const std::string& text) -> std::string {
+            if (text == "none" || text == "greedy") {
+                o.bot = text == "none" ? SimBotKind::None : SimBotKind::Greedy;
+                return {};
+            }
+            return "is none or greedy, not " + Quoted(text);
+        });
+    CommandLineFlags::AddValue(*app, "--report", "FILE", "CSV, one row per game minute",
+                               [&o](const std::string& text) -> std::string {
+                                   if (text.empty()) {
+                                       return "needs a file name";
+                                   }
+                                   o.reportPath = text;
+                                   return {};
+                               });
+    app->add_flag("--state", o.printState,
+                  "print the final state as one JSON object on standard output")
+        ->disable_flag_override();
+    app->footer(
+        "Exit status: 0 when the game was saved at the end, 2 for a bad command line or\n"
+        "report file, 3 when the final save failed (this run's progress is lost), 4 when a\n"
+        "level file of the game cannot be read (the game does not start; nothing is saved).");
+    return app;
 }
 
 }  // namespace
 
 SimOptionsParser::Result SimOptionsParser::Parse(const std::vector<std::string>& args) {
     SimOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::string_view name = arg;
-        std::optional<std::string_view> inlineValue;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            inlineValue = arg.substr(eq + 1);
-        }
-        if (name == "--state" && !inlineValue) {
-            o.printState = true;
-        } else if ((name == "--help" || name == "-h") && !inlineValue) {
-            o.help = true;
-        } else if (TakesValue(name)) {
-            std::string_view value;
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            } else {
-                return {std::nullopt, std::string(name) + " needs a value"};
-            }
-            if (std::string error = ParseValue(name, value, o); !error.empty()) {
-                return {std::nullopt, error};
-            }
-        } else {
-            return {std::nullopt, "unknown argument '" + std::string(arg) + "'"};
-        }
+    const auto app = MakeApp(o);
+    if (std::string error = CommandLineFlags::Parse(*app, args); !error.empty()) {
+        return {std::nullopt, error};
     }
     return {o, {}};
 }
@@ -97,21 +94,8 @@ SimOptionsParser::Result SimOptionsParser::Parse(int argc, const char* const* ar
 }
 
 std::string SimOptionsParser::Usage() {
-    return "usage: rushline-sim [options]\n"
-           "Plays the game without a window or sound for a span of game time, on the real saved\n"
-           "game: a second run goes on where the first stopped.\n"
-           "  --data-dir DIR      directory of the saved game (default: the game's data "
-           "directory)\n"
-           "  --seconds S         game seconds to play (default 60)\n"
-           "  --fps F             frames per second of game time, 1 to 1000 (default 60)\n"
-           "  --seed N            seed of the random source (default 1)\n"
-           "  --bot none|greedy   who plays: nobody, or a thrifty buyer (default none)\n"
-           "  --report FILE       CSV, one row per game minute\n"
-           "  --state             print the final state as one JSON object on standard output\n"
-           "  --help              print this text\n"
-           "Exit status: 0 when the game was saved at the end, 2 for a bad command line or\n"
-           "report file, 3 when the final save failed (this run's progress is lost), 4 when a\n"
-           "level file of the game cannot be read (the game does not start; nothing is saved).\n";
+    SimOptions o;
+    return MakeApp(o)->help();
 }
 
 }  // namespace sim

@@ -3,8 +3,8 @@
 //   rushline-sim [--data-dir DIR] [--seconds S] [--fps F] [--seed N] [--bot none|greedy]
 //                [--report FILE] [--state]
 //
-// Parsing never exits or prints: a bad command line comes back as an error text, and the
-// entry point prints it with the usage and ends with status 2.
+// Parsing (CLI11, the flags in app/common) never exits or prints: a bad command line comes back
+// as an error text, and the entry point prints it with the usage and ends with status 2.
 #pragma once
 
 #include <cstdint>

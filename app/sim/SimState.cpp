@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "game/metro/GameData.h"
@@ -12,6 +14,7 @@
 #include "game/metro/StationMetro.h"
 #include "game/metro/TrainMetro.h"
 #include "game/progress/SaveFormat.h"
+#include "game/progress/SavedGlobals.h"
 #include "game/progress/TutorialProgress.h"
 
 namespace sim {
@@ -29,46 +32,17 @@ double Shown(float value) {
 
 nlohmann::ordered_json SimState::GameDataJson(const game::GameData& d) {
     nlohmann::ordered_json j;
-    j["MetroLevel"] = d.MetroLevel;
-    j["metroUpBasePrice"] = d.metroUpBasePrice;
-    j["metroUpCurrentPrice"] = d.metroUpCurrentPrice;
-    j["metroUpProgression"] = Shown(d.metroUpProgression);
-    j["openStationBasePrice"] = d.openStationBasePrice;
-    j["openStationCurrentPrice"] = d.openStationCurrentPrice;
-    j["openStationProgression"] = d.openStationProgression;
-    j["openedStationsCount"] = d.openedStationsCount;
-    j["_money"] = d.Money();
-    j["costBase"] = d.costBase;
-    j["costCurrent"] = d.costCurrent;
-    j["costProgression"] = Shown(d.costProgression);
-    j["costUpBasePrice"] = d.costUpBasePrice;
-    j["costUpCurrentPrice"] = d.costUpCurrentPrice;
-    j["costUpProgression"] = Shown(d.costUpProgression);
-    j["upgradesCount"] = d.upgradesCount;
-    j["speedTrainBase"] = Shown(d.speedTrainBase);
-    j["speedTrainCurrent"] = Shown(d.speedTrainCurrent);
-    j["speedTrainMax"] = Shown(d.speedTrainMax);
-    j["speedTrainProgressionIndex"] = Shown(d.speedTrainProgressionIndex);
-    j["speedUpBasePrice"] = d.speedUpBasePrice;
-    j["speedUpCurrentPrice"] = d.speedUpCurrentPrice;
-    j["speedUpProgression"] = Shown(d.speedUpProgression);
-    j["intervalPassager"] = Shown(d.intervalPassager);
-    j["spreadPercent"] = Shown(d.spreadPercent);
-    j["loadSpeed"] = Shown(d.loadSpeed);
-    j["maxMoneyPerSec"] = d.MoneyPerSec();
-    j["lastSessionDate"] = d.lastSessionDate;
-    j["maxOfflineSecBase"] = d.maxOfflineSecBase;
-    j["maxOfflineSecCurrent"] = d.maxOfflineSecCurrent;
-    j["maxOfflineSecPluseLevel"] = d.maxOfflineSecPluseLevel;
-    j["maxPercentOfflineBase"] = Shown(d.maxPercentOfflineBase);
-    j["maxPercentOfflineCurrent"] = Shown(d.maxPercentOfflineCurrent);
-    j["maxPercentOfflinePluse"] = Shown(d.maxPercentOfflinePluse);
-    j["offlineUpBasePrice"] = d.offlineUpBasePrice;
-    j["offlineUpCurPrice"] = d.offlineUpCurPrice;
-    j["offlineUpPriceProgression"] = d.offlineUpPriceProgression;
-    j["offlineLevel"] = d.offlineLevel;
-    j["curLevelIndex"] = d.curLevelIndex;
-    j["_currentLevelProgress"] = Shown(d.CurrentLevelProgress());
+    for (std::string_view name : game::SavedGlobals::Fields()) {
+        std::visit(
+            [&](const auto& value) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, float>) {
+                    j[std::string(name)] = Shown(value);
+                } else {
+                    j[std::string(name)] = value;
+                }
+            },
+            *game::SavedGlobals::Get(name, d));
+    }
     return j;
 }
 

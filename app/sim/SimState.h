@@ -1,10 +1,11 @@
 // SimState — what the headless run reports about the game: the final state as one JSON object,
 // and the CSV row of one game minute.
 //
-// JSON: {"gameData": every GameData field under its own name (the backing fields `_money`,
-// `maxMoneyPerSec` and `_currentLevelProgress` included), "level": {"index", "name", "lines":
-// [{"name", "points": [{"station", "active", "level", "price", "trains": [levels]}]}]},
-// "tutorialStep"}. Floats are written in their shortest single-precision form.
+// JSON: {"gameData": every GameData field under its own name, in declaration order (the backing
+// fields `_money`, `maxMoneyPerSec` and `_currentLevelProgress` included; the field list is
+// SavedGlobals'), "level": {"index", "name", "lines": [{"name", "points": [{"station", "active",
+// "level", "price", "trains": [levels]}]}]}, "tutorialStep"}. Floats are written in their
+// shortest single-precision form.
 #pragma once
 
 #include <ostream>

@@ -1,14 +1,11 @@
 #include "app/web/WebOptions.h"
 
-#include "app/common/CommandLine.h"
-
-#include <cmath>
+#include "app/common/CommandLineFlags.h"
 
 namespace web {
 namespace {
 
-using app::ReadNumber;
-using app::ReadTap;
+using app::CommandLineFlags;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -54,65 +51,50 @@ bool ValidStoreName(std::string_view name) {
     return true;
 }
 
-void Apply(const std::string& name, const std::string& value, bool hasValue, WebOptions& o) {
-    auto ignore = [&](const std::string& why) {
-        o.warnings.push_back(name + "=" + value + " ignored: " + why);
-    };
-    if (name == "scene") {
-        if (value.empty()) {
-            ignore("needs a scene name");
-        } else {
-            o.scene = value;
-        }
-    } else if (name == "frames") {
-        long frames = 0;
-        if (!ReadNumber(std::string_view(value), frames) || frames < 1 || frames > 100'000'000) {
-            ignore("needs a whole number from 1 to 100000000");
-        } else {
-            o.frames = frames;
-        }
-    } else if (name == "fixed-step" || name == "screenshot" || name == "notch" ||
-               name == "tuning-panel") {
-        if (hasValue && !value.empty() && value != "1" && value != "true") {
-            ignore("takes no value");
-            return;
-        }
-        if (name == "fixed-step") {
-            o.fixedStep = true;
-        } else if (name == "screenshot") {
-            o.screenshot = true;
-        } else if (name == "tuning-panel") {
-            o.tuningPanel = true;
-        } else {
-            o.safeArea = engine::SafeAreaSimulation::Notch();
-        }
-    } else if (name == "tap") {
-        ScriptedTap tap;
-        if (!ReadTap(value, tap)) {
-            ignore("needs X,Y@FRAME (pixels from the top-left, frame from 1)");
-        } else {
-            o.taps.push_back(tap);
-        }
-    } else if (name == "safe-area-insets") {
-        std::string error;
-        if (auto insets = engine::SafeAreaSimulation::Parse(value, &error)) {
-            o.safeArea = *insets;
-        } else {
-            ignore(error);
-        }
-    } else if (name == "store") {
-        if (!ValidStoreName(value)) {
-            ignore("needs 1 to 64 letters, digits, '-', '_' or '.'");
-        } else {
-            o.storageKey = "rushline.preferences." + value;
-        }
+std::unique_ptr<CLI::App> MakeApp(WebOptions& o) {
+    auto app = CommandLineFlags::MakeApp("The web page's address parameters.", "index.html");
+    CommandLineFlags::AddPlayFlags(*app, o);
+    app->add_flag("--screenshot", o.screenshot, "hand the last frame's picture to the page")
+        ->disable_flag_override();
+    CommandLineFlags::AddValue(*app, "--store", "NAME", "keep the preferences under their own key",
+                               [&o](const std::string& name) -> std::string {
+                                   if (!ValidStoreName(name)) {
+                                       return "needs 1 to 64 letters, digits, '-', '_' or '.'";
+                                   }
+                                   o.storageKey = "rushline.preferences." + name;
+                                   return {};
+                               });
+    return app;
+}
+
+/// One parameter of the address as the command line would give it; empty for one to ignore,
+/// with a warning when it names a flag but gives it a value.
+std::vector<std::string> AsArguments(CLI::App& app, const std::string& name,
+                                     const std::string& value, bool hasValue, WebOptions& o) {
+    const CLI::Option* option = name.empty() ? nullptr : app.get_option_no_throw("--" + name);
+    if (option == nullptr) {
+        return {};  // not ours
     }
+    if (option->get_expected_min() == 0) {
+        if (hasValue && !value.empty() && value != "1" && value != "true") {
+            o.warnings.push_back(name + "=" + value + " ignored: takes no value");
+            return {};
+        }
+        return {"--" + name};
+    }
+    // "--name=value" keeps a value that starts with dashes a value; an empty one goes on its own,
+    // so the option's reader says what it needs.
+    if (value.empty()) {
+        return {"--" + name, value};
+    }
+    return {"--" + name + "=" + value};
 }
 
 }  // namespace
 
 WebOptions WebOptions::Parse(std::string_view query) {
     WebOptions o;
+    const auto app = MakeApp(o);
     if (!query.empty() && query.front() == '?') {
         query.remove_prefix(1);
     }
@@ -120,14 +102,22 @@ WebOptions WebOptions::Parse(std::string_view query) {
         const auto amp = query.find('&');
         const std::string_view pair = query.substr(0, amp);
         query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
-        if (pair.empty()) {
-            continue;
-        }
         const auto eq = pair.find('=');
         const std::string name = Decode(pair.substr(0, eq));
         const std::string value =
             eq == std::string_view::npos ? std::string() : Decode(pair.substr(eq + 1));
-        Apply(name, value, eq != std::string_view::npos, o);
+        const auto args = AsArguments(*app, name, value, eq != std::string_view::npos, o);
+        if (args.empty()) {
+            continue;
+        }
+        // One parameter at a time, so a bad value is ignored alone.
+        if (std::string error = CommandLineFlags::Parse(*app, args); !error.empty()) {
+            const std::string prefix = "--" + name + ": ";
+            if (error.starts_with(prefix)) {
+                error.erase(0, prefix.size());
+            }
+            o.warnings.push_back(name + "=" + value + " ignored: " + error);
+        }
     }
     return o;
 }

@@ -11,8 +11,10 @@
 // `notch` and `safe-area-insets` replace the browser's safe area as the desktop flags do, and
 // `store=NAME` keeps the preferences under their own storage key (tests use it). `tuning-panel`
 // puts the developer's tuning panel in the game; without it a player never meets it.
-// An address is public: unknown parameters are ignored (links carry all sorts), and a value
-// that does not parse is reported in `warnings` and ignored, so the game always starts.
+// The parameters are the desktop's flags without their dashes, read by the same CLI11 flags
+// (app/common); a parameter without a value, or with "1" or "true", sets a flag. An address is
+// public: unknown parameters are ignored (links carry all sorts), and a value that does not parse
+// is reported in `warnings` and ignored, so the game always starts.
 #pragma once
 
 #include <optional>
@@ -20,25 +22,17 @@
 #include <string_view>
 #include <vector>
 
-#include "app/common/CommandLine.h"
-#include "engine/platform/SafeAreaSimulation.h"
+#include "app/common/PlayOptions.h"
 
 namespace web {
 
 using ScriptedTap = app::ScriptedTap;  ///< drawing-buffer pixels from the top-left
 
-struct WebOptions {
-    std::string scene;  ///< empty: the build's default scene
-    long frames = 0;    ///< 0: run until the page closes
-    bool fixedStep = false;
+/// The run flags shared with the desktop's command line, and the page's own.
+struct WebOptions : app::PlayOptions {
     bool screenshot = false;
-    std::vector<ScriptedTap> taps;
-    std::optional<engine::SafeAreaSimulation> safeArea;
     std::string storageKey = "rushline.preferences";
-    bool tuningPanel = false;
     std::vector<std::string> warnings;  ///< one line per value that was ignored
-
-    static constexpr double kFixedStepSeconds = 1.0 / 60.0;
 
     /// Reads a query string ("?a=b&c", with or without the leading '?').
     static WebOptions Parse(std::string_view query);

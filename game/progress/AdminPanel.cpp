@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <variant>
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/Runtime.h"
@@ -22,9 +23,35 @@
 #include "game/progress/LevelCompletion.h"
 #include "game/progress/SaveAndLoad.h"
 #include "game/progress/SaveFormat.h"
+#include "game/progress/SavedGlobals.h"
 
 namespace game {
 namespace {
+
+const AdminPanel::TunedField kTunedFields[] = {
+    {&AdminPanel::startMoney, "startMoney", "Money", "_money", false},
+    {&AdminPanel::metroStartPrice, "metroStartPrice", "Metro price", "metroUpBasePrice", true},
+    {&AdminPanel::metroProgres, "metroProgres", "Metro progression", "metroUpProgression", true},
+    {&AdminPanel::costStartPrice, "costStartPrice", "Income per passenger", "costBase", true},
+    {&AdminPanel::costProgres, "costProgres", "Income progression", "costProgression", true},
+    {&AdminPanel::costStartPriceUp, "costStartPriceUp", "Income price", "costUpBasePrice", true},
+    {&AdminPanel::costUpPriceProgres, "costUpPriceProgres", "Income price progression",
+     "costUpProgression", true},
+    {&AdminPanel::speedStartPrice, "speedStartPrice", "Train speed", "speedTrainBase", true},
+    {&AdminPanel::speedProgres, "speedProgres", "Speed step", "speedTrainProgressionIndex", true},
+    {&AdminPanel::speedStartUPPrice, "speedStartUPPrice", "Speed price", "speedUpBasePrice", true},
+    {&AdminPanel::speedUpProgres, "speedUpProgres", "Speed price progression", "speedUpProgression",
+     true},
+    {&AdminPanel::stationStartPriceOpen, "stationStartPriceOpen", "Station price",
+     "openStationBasePrice", true},
+    {&AdminPanel::stationPriceOpenProgress, "stationPriceOpenProgress", "Station progression",
+     "openStationProgression", true},
+    {&AdminPanel::generateInterval, "generateInterval", "Passenger interval", "intervalPassager",
+     true},
+    {&AdminPanel::srazbrosGeneration, "srazbrosGeneration", "Interval spread", "spreadPercent",
+     true},
+    {&AdminPanel::zagruzkaSpeed, "zagruzkaSpeed", "Boarding time", "loadSpeed", true},
+};
 
 void Fill(engine::InputField* field, const std::string& text) {
     if (field != nullptr) {
@@ -42,8 +69,21 @@ std::string Shown(double value) {
     return SaveFormat::WriteDouble(cut ? *cut : value);
 }
 
-std::string Shown(float value) {
-    return SaveFormat::WriteFloat(value);
+std::string Shown(const SavedGlobals::Value& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return v;
+            } else if constexpr (std::is_same_v<T, float>) {
+                return SaveFormat::WriteFloat(v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return Shown(v);
+            } else {
+                return std::to_string(v);
+            }
+        },
+        value);
 }
 
 void SetShown(engine::GameObject* object, bool shown) {
@@ -60,15 +100,27 @@ bool Read(const engine::InputField* field, double& out) {
     return v.has_value();
 }
 
-bool Read(const engine::InputField* field, float& out) {
-    const auto v = field != nullptr ? SaveFormat::ReadFloat(field->Text()) : std::nullopt;
-    if (v) {
-        out = *v;
+/// Stores the text of `input` in the GameData field it shows, read in the field's own type
+/// (single precision for a float); false, with the field unchanged, when it does not read.
+bool Apply(const engine::InputField* input, std::string_view field, GameData& data) {
+    const auto current = SavedGlobals::Get(field, data);
+    if (input == nullptr || !current) {
+        return false;
     }
-    return v.has_value();
+    std::optional<SavedGlobals::Value> read;
+    if (std::holds_alternative<float>(*current)) {
+        read = SaveFormat::ReadFloat(input->Text());
+    } else if (std::holds_alternative<double>(*current)) {
+        read = SaveFormat::ReadDouble(input->Text());
+    }
+    return read && SavedGlobals::Set(field, data, *read);
 }
 
 }  // namespace
+
+std::span<const AdminPanel::TunedField> AdminPanel::TunedFields() {
+    return kTunedFields;
+}
 
 void AdminPanel::Awake() {
     if (_autoMoveCameraToggle != nullptr) {
@@ -92,23 +144,11 @@ void AdminPanel::OnOpenTap() {
 }
 
 void AdminPanel::UpdateView() {
-    const GameData& d = *GD;
-    Fill(startMoney, Shown(d.Money()));
-    Fill(metroStartPrice, Shown(d.metroUpBasePrice));
-    Fill(metroProgres, Shown(d.metroUpProgression));
-    Fill(costStartPrice, Shown(d.costBase));
-    Fill(costProgres, Shown(d.costProgression));
-    Fill(costStartPriceUp, Shown(d.costUpBasePrice));
-    Fill(costUpPriceProgres, Shown(d.costUpProgression));
-    Fill(speedStartPrice, Shown(d.speedTrainBase));
-    Fill(speedProgres, Shown(d.speedTrainProgressionIndex));
-    Fill(speedStartUPPrice, Shown(d.speedUpBasePrice));
-    Fill(speedUpProgres, Shown(d.speedUpProgression));
-    Fill(stationStartPriceOpen, Shown(d.openStationBasePrice));
-    Fill(stationPriceOpenProgress, Shown(d.openStationProgression));
-    Fill(generateInterval, Shown(d.intervalPassager));
-    Fill(srazbrosGeneration, Shown(d.spreadPercent));
-    Fill(zagruzkaSpeed, Shown(d.loadSpeed));
+    for (const TunedField& f : TunedFields()) {
+        if (const auto value = SavedGlobals::Get(f.field, *GD)) {
+            Fill(this->*f.input, Shown(*value));
+        }
+    }
     if (_autoMoveCameraToggle != nullptr) {
         _autoMoveCameraToggle->SetIsOnWithoutNotify(AutoMoveCamera());
     }
@@ -122,19 +162,10 @@ void AdminPanel::ShowAdminPanel() {
 
 bool AdminPanel::ApplyStartSettings() {
     GameData& d = *GD;
-    const bool read =
-        Read(metroStartPrice, d.metroUpBasePrice) && Read(metroProgres, d.metroUpProgression) &&
-        Read(costStartPrice, d.costBase) && Read(costProgres, d.costProgression) &&
-        Read(costStartPriceUp, d.costUpBasePrice) &&
-        Read(costUpPriceProgres, d.costUpProgression) && Read(speedStartPrice, d.speedTrainBase) &&
-        Read(speedProgres, d.speedTrainProgressionIndex) &&
-        Read(speedStartUPPrice, d.speedUpBasePrice) && Read(speedUpProgres, d.speedUpProgression) &&
-        Read(stationStartPriceOpen, d.openStationBasePrice) &&
-        Read(stationPriceOpenProgress, d.openStationProgression) &&
-        Read(generateInterval, d.intervalPassager) && Read(srazbrosGeneration, d.spreadPercent) &&
-        Read(zagruzkaSpeed, d.loadSpeed);
-    if (!read) {
-        return false;
+    for (const TunedField& f : TunedFields()) {
+        if (f.applied && !Apply(this->*f.input, f.field, d)) {
+            return false;
+        }
     }
     d.SetMoney(0.0);
     d.MetroLevel = 0;
@@ -282,12 +313,10 @@ void AdminPanel::RemapReferences(const engine::CloneMap& map) {
     for (engine::GameObject*& o : _UDUI) {
         map.Remap(o);
     }
-    for (engine::InputField** field :
-         {&addMoney, &colorBG, &startMoney, &metroStartPrice, &metroProgres, &costStartPrice,
-          &costProgres, &costStartPriceUp, &costUpPriceProgres, &speedStartPrice, &speedProgres,
-          &speedStartUPPrice, &speedUpProgres, &stationStartPriceOpen, &stationPriceOpenProgress,
-          &generateInterval, &srazbrosGeneration, &zagruzkaSpeed}) {
-        map.Remap(*field);
+    map.Remap(addMoney);
+    map.Remap(colorBG);
+    for (const TunedField& f : TunedFields()) {
+        map.Remap(this->*f.input);
     }
 }
 

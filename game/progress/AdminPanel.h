@@ -15,6 +15,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,18 @@ class SaveAndLoad;
 
 class AdminPanel : public engine::Component {
 public:
+    /// One input field of the economy: the member that holds it, its object's name and caption
+    /// in the panel, and the GameData field it shows (by its SavedGlobals name).
+    struct TunedField {
+        engine::InputField* AdminPanel::*input;
+        const char* name;
+        const char* caption;
+        std::string_view field;
+        bool applied;  ///< ApplyStartSettings stores it; `startMoney` only shows the money
+    };
+    /// `startMoney` and the fields from `metroStartPrice` to `zagruzkaSpeed`, in panel order.
+    static std::span<const TunedField> TunedFields();
+
     static constexpr int kOpenTaps = 5;
     static constexpr float kOpenTapWindow = 3.0f;  ///< seconds of game time
 

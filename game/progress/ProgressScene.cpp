@@ -214,25 +214,9 @@ void BuildAdminPanel(engine::Runtime& rt, AdminPanel& panel) {
     panel.addMoney = Field(rt, content, "addMoney", "Add money", row++);
     panel.colorBG = Field(rt, content, "colorBG", "Background (#RRGGBB)", row++,
                           engine::InputContentType::Standard);
-    panel.startMoney = Field(rt, content, "startMoney", "Money", row++);
-    panel.metroStartPrice = Field(rt, content, "metroStartPrice", "Metro price", row++);
-    panel.metroProgres = Field(rt, content, "metroProgres", "Metro progression", row++);
-    panel.costStartPrice = Field(rt, content, "costStartPrice", "Income per passenger", row++);
-    panel.costProgres = Field(rt, content, "costProgres", "Income progression", row++);
-    panel.costStartPriceUp = Field(rt, content, "costStartPriceUp", "Income price", row++);
-    panel.costUpPriceProgres =
-        Field(rt, content, "costUpPriceProgres", "Income price progression", row++);
-    panel.speedStartPrice = Field(rt, content, "speedStartPrice", "Train speed", row++);
-    panel.speedProgres = Field(rt, content, "speedProgres", "Speed step", row++);
-    panel.speedStartUPPrice = Field(rt, content, "speedStartUPPrice", "Speed price", row++);
-    panel.speedUpProgres = Field(rt, content, "speedUpProgres", "Speed price progression", row++);
-    panel.stationStartPriceOpen =
-        Field(rt, content, "stationStartPriceOpen", "Station price", row++);
-    panel.stationPriceOpenProgress =
-        Field(rt, content, "stationPriceOpenProgress", "Station progression", row++);
-    panel.generateInterval = Field(rt, content, "generateInterval", "Passenger interval", row++);
-    panel.srazbrosGeneration = Field(rt, content, "srazbrosGeneration", "Interval spread", row++);
-    panel.zagruzkaSpeed = Field(rt, content, "zagruzkaSpeed", "Boarding time", row++);
+    for (const AdminPanel::TunedField& f : AdminPanel::TunedFields()) {
+        panel.*f.input = Field(rt, content, f.name, f.caption, row++);
+    }
 
     engine::GameObject* toggleObject = nullptr;
     Rect(rt, toggleObject, "AutoMoveCamera", content, {0.5f, 1.0f}, {0.5f, 1.0f},

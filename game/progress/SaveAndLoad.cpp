@@ -156,7 +156,7 @@ void SaveAndLoad::LoadGame() {
         }
     }
     SavedGlobals::Load(read, *GD, NowText());
-    RaiseCurrentValuesToBases();
+    SavedGlobals::RaiseToBases(*GD);
     _loaded = true;
     sinceSave_ = 0.0f;
 }
@@ -175,28 +175,6 @@ void SaveAndLoad::LoadLevelIndex() {
     _level = levelCount > 0 ? gameManager->Levels()[static_cast<std::size_t>(index)] : nullptr;
     if (gameManager != nullptr) {
         gameManager->SetCurrentLevel(_level);
-    }
-}
-
-void SaveAndLoad::RaiseCurrentValuesToBases() {
-    GameData& d = *GD;
-    if (d.costCurrent < d.costBase) {
-        d.costCurrent = d.costBase;
-    }
-    if (d.costUpCurrentPrice < d.costUpBasePrice) {
-        d.costUpCurrentPrice = d.costUpBasePrice;
-    }
-    if (d.speedTrainCurrent < d.speedTrainBase) {
-        d.speedTrainCurrent = d.speedTrainBase;
-    }
-    if (d.speedUpCurrentPrice < d.speedUpBasePrice) {
-        d.speedUpCurrentPrice = d.speedUpBasePrice;
-    }
-    if (d.metroUpCurrentPrice < d.metroUpBasePrice) {
-        d.metroUpCurrentPrice = d.metroUpBasePrice;
-    }
-    if (d.openStationCurrentPrice < d.openStationBasePrice) {
-        d.openStationCurrentPrice = d.openStationBasePrice;
     }
 }
 
@@ -419,26 +397,7 @@ void SaveAndLoad::SaveLine(const LineMetro& line) {
 // ---- level change -------------------------------------------------------------------------------
 
 void SaveAndLoad::ClearData() {
-    GameData& d = *GD;
-    d.MetroLevel = 0;
-    d.metroUpCurrentPrice = d.metroUpBasePrice;
-    d.openStationCurrentPrice = d.openStationBasePrice;
-    d.openedStationsCount = 0;
-    d.upgradesCount = 0;
-    d.SetMoney(100.0);
-    d.costCurrent = d.costBase;
-    d.costUpCurrentPrice = d.costUpBasePrice;
-    d.speedTrainCurrent = d.speedTrainBase;
-    d.speedUpCurrentPrice = d.speedUpBasePrice;
-    d.SetMoneyPerSec(1.0);
-    d.lastSessionDate = NowText();
-    d.maxOfflineSecCurrent = d.maxOfflineSecBase;
-    d.maxPercentOfflineCurrent = d.maxPercentOfflineBase;
-    d.maxPercentOfflinePluse = 0.045f;
-    d.offlineUpCurPrice = d.offlineUpBasePrice;
-    d.offlineLevel = 1;
-    d.SetCurrentLevelProgress(0.0f);
-
+    SavedGlobals::ResetForNextLevel(*GD, NowText());
     if (engine::PreferencesStore* store = Store()) {
         store->DeleteKey(kTutorialStepKey);
         store->DeleteKey(kLevelIndexKey);
@@ -447,9 +406,7 @@ void SaveAndLoad::ClearData() {
                 DeleteLineKeys(*store, *line);
             }
         }
-        for (std::string_view key : SavedGlobals::Keys()) {
-            store->DeleteKey(key);
-        }
+        SavedGlobals::DeleteKeys(*store);
     }
     _levelCleared = true;
 }

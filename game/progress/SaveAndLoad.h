@@ -118,7 +118,6 @@ private:
     engine::PreferencesStore* Store() const;
     std::string NowText() const;
     void LoadLevelIndex();
-    void RaiseCurrentValuesToBases();
     bool LoadLine(LineMetro& line, const std::vector<const Point*>& openAtStart);
     void DeleteLineKeys(engine::PreferencesStore& store, const LineMetro& line);
     /// A mark of everything a purchase or an upgrade changes.

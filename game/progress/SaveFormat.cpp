@@ -4,13 +4,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+
 #include "engine/core/Calendar.h"
-#include "game/progress/PortableNumberText.h"
 
 namespace game {
 namespace {
+
+// [SECTION] dates
 
 constexpr std::int64_t kSecondsPerDay = 86'400;
 // Last second of 9999-12-31 in ticks since 0001-01-01.
@@ -37,63 +42,117 @@ bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& o
     return true;
 }
 
+// [SECTION] numbers
+//
+// {fmt} gives the shortest digits that read back to the same value (and the exact digits of a
+// whole number), fast_float reads text; both are header-only, so the desktop and the web builds
+// write and read the very same texts (the web toolchain's library has no floating-point
+// to_chars/from_chars, and its printf is not exact).
+
+/// The shortest round-trip digits of a finite, non-zero value without its sign, and the decimal
+/// exponent of the first digit: 1500 → {"15", 3}, 0.001 → {"1", -3}.
+struct Digits {
+    std::string digits;
+    int exponent = 0;
+};
+
+template <class T>
+Digits ShortestDigits(T value) {
+    // {fmt}'s shortest form is fixed ("1500", "0.001") or scientific ("1.5e+16"), depending on
+    // the size; either way it holds the digits and says where the point goes.
+    const std::string text = fmt::format("{}", std::fabs(value));
+    const std::size_t e = text.find('e');
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    std::string all = mantissa;
+    if (point != std::string::npos) {
+        all.erase(point, 1);
+    }
+    int exponent = static_cast<int>(point == std::string::npos ? mantissa.size() : point) - 1;
+    if (e != std::string::npos) {
+        exponent += std::atoi(text.c_str() + e + 1);
+    }
+    const std::size_t first = all.find_first_not_of('0');
+    exponent -= static_cast<int>(first);
+    all.erase(0, first);
+    all.erase(all.find_last_not_of('0') + 1);
+    return {all, exponent};
+}
+
+/// The text std::to_chars writes: fixed or scientific, whichever is shorter (fixed on a tie),
+/// the exponent with at least two digits, a whole number with its exact digits (a float's
+/// 2460775168, not 2460775200).
+template <class T>
+std::string Shortest(T value) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-inf" : "inf";
+    }
+    const std::string sign = std::signbit(value) ? "-" : "";
+    if (value == 0) {
+        return sign + "0";
+    }
+    const auto [digits, exponent] = ShortestDigits(value);
+    const int n = static_cast<int>(digits.size());
+
+    std::string scientific = digits.substr(0, 1);
+    if (n > 1) {
+        scientific += '.';
+        scientific.append(digits, 1);
+    }
+    scientific += fmt::format("e{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
+
+    std::string fixed;
+    if (exponent >= 0 && n <= exponent + 1) {
+        fixed = fmt::format("{:.0f}", std::fabs(static_cast<double>(value)));
+    } else if (exponent >= 0) {
+        const auto whole = static_cast<std::size_t>(exponent + 1);
+        fixed = digits.substr(0, whole) + "." + digits.substr(whole);
+    } else {
+        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
+
+/// The whole text as a finite number, as std::from_chars reads it in the general format: no
+/// space, '+' or hex; a value too large, or so small that it reads as zero, is out of range.
+template <class T>
+std::optional<T> ReadNumber(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto result = fast_float::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
+    if (value == 0 && mantissa.find_first_of("123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 }  // namespace
 
-// The web toolchain's library has no floating-point to_chars/from_chars; PortableNumberText
-// writes and reads the same texts there.
-#if !defined(__cpp_lib_to_chars)
 std::string SaveFormat::WriteDouble(double value) {
-    return PortableNumberText::Write(value);
-}
-std::optional<double> SaveFormat::ReadDouble(std::string_view text) {
-    return PortableNumberText::ReadDouble(text);
-}
-std::string SaveFormat::WriteFloat(float value) {
-    return PortableNumberText::Write(value);
-}
-std::optional<float> SaveFormat::ReadFloat(std::string_view text) {
-    return PortableNumberText::ReadFloat(text);
-}
-#else
-std::string SaveFormat::WriteDouble(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return Shortest(value);
 }
 
 std::optional<double> SaveFormat::ReadDouble(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return ReadNumber<double>(text);
 }
 
 std::string SaveFormat::WriteFloat(float value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return Shortest(value);
 }
 
 std::optional<float> SaveFormat::ReadFloat(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    float value = 0.0f;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return ReadNumber<float>(text);
 }
-
-#endif
 
 std::optional<std::int32_t> SaveFormat::ReadInt(std::string_view text) {
     if (text.empty()) {

@@ -1,7 +1,8 @@
+// Sections: [the table] · [field access] · [fields by name] · [the save's use of the table]
 #include "game/progress/SavedGlobals.h"
 
 #include <limits>
-#include <variant>
+#include <type_traits>
 #include <vector>
 
 #include "engine/prefs/PreferencesStore.h"
@@ -14,25 +15,56 @@ namespace {
 
 // [SECTION] the table
 
-enum class Entry { Int, Float, Text, Date };
+/// How a field is kept in the store; NotGlobal fields are not among the global keys.
+enum class Entry { Int, Float, Text, Date, NotGlobal };
+using enum Entry;
 
-/// Money and the estimate are properties: their setters raise the change events.
-struct Property {
+/// Money, the estimate and the progress are properties: their setters raise the change events.
+struct DoubleProperty {
     double (GameData::*get)() const;
     void (GameData::*set)(double);
 };
+struct FloatProperty {
+    float (GameData::*get)() const;
+    void (GameData::*set)(float);
+};
 
-using Field = std::variant<int GameData::*, float GameData::*, double GameData::*, Property,
-                           std::string GameData::*>;
+using Member = std::variant<int GameData::*, float GameData::*, double GameData::*,
+                            std::string GameData::*, DoubleProperty, FloatProperty>;
 
-struct GlobalKey {
-    std::string_view key;
+/// What the level change does with a field that has no base (one with a base is set to it).
+struct LevelChange {
+    enum Kind { Kept, ToValue, ToNow };
+    Kind kind = Kept;
+    double value = 0.0;
+};
+
+constexpr LevelChange kKept{};
+constexpr LevelChange kToNow{LevelChange::ToNow};
+constexpr LevelChange To(double value) {
+    return {LevelChange::ToValue, value};
+}
+
+/// The current value of a base: the level change sets it to the base. `raised`: a load lifts it
+/// to the base when it is below; `freshIsBase`: a missing key takes the base just loaded.
+struct Base {
+    Member field;
+    bool raised = false;
+    bool freshIsBase = false;
+};
+
+struct Row {
+    std::string_view name;  ///< the GameData field's own name
     Entry entry;
-    Field field;
-    double fresh;
-    /// The field whose value, loaded just before, is the fresh value instead of `fresh`.
-    std::optional<Field> freshFrom;
+    Member member;
+    double fresh;  ///< the fresh-game value (a missing key)
+    LevelChange change;
     SavedRange domain;
+    std::optional<Base> base = {};
+    std::string_view storeKey = {};  ///< when the key is not the field's name
+
+    std::string_view Key() const { return storeKey.empty() ? name : storeKey; }
+    bool Global() const { return entry != Entry::NotGlobal; }
 };
 
 constexpr double kLargest = std::numeric_limits<double>::max();
@@ -64,186 +96,292 @@ constexpr SavedRange kShareCurrent{0.0, 2.0};
 constexpr SavedRange kOfflineLevel{1.0, 10'000.0};
 constexpr SavedRange kNoRange{};
 
-const GlobalKey kGlobals[] = {
-    {"MetroLevel", Entry::Int, &GameData::MetroLevel, 0, {}, kMetroLevel},
-    {"metroUpBasePrice", Entry::Text, &GameData::metroUpBasePrice, 100, {}, kPrice},
-    {"metroUpCurrentPrice", Entry::Text, &GameData::metroUpCurrentPrice, 100, {}, kPrice},
-    {"metroUpProgression", Entry::Float, &GameData::metroUpProgression, 1.5f, {}, kProgression},
-    {"openStationBasePrice", Entry::Text, &GameData::openStationBasePrice, 100, {}, kPrice},
-    {"openStationCurrentPrice", Entry::Text, &GameData::openStationCurrentPrice, 100, {}, kPrice},
-    {"openStationProgression",
-     Entry::Text,
-     &GameData::openStationProgression,
-     1.5,
-     {},
-     kProgression},
-    {"openedStationsCount", Entry::Int, &GameData::openedStationsCount, 0, {}, kStationCount},
-    {"upgradesCount", Entry::Int, &GameData::upgradesCount, 0, {}, kUpgradeCount},
-    {"money", Entry::Text, Property{&GameData::Money, &GameData::SetMoney}, 190, {}, kPrice},
-    {"costBase", Entry::Text, &GameData::costBase, 10, {}, kPrice},
-    {"costCurrent", Entry::Text, &GameData::costCurrent, 10, {}, kPrice},
-    {"costProgression", Entry::Float, &GameData::costProgression, 1.08f, {}, kProgression},
-    {"costUpBasePrice", Entry::Text, &GameData::costUpBasePrice, 100, {}, kPrice},
-    {"costUpCurrentPrice", Entry::Text, &GameData::costUpCurrentPrice, 100, {}, kPrice},
-    {"costUpProgression", Entry::Float, &GameData::costUpProgression, 1.2f, {}, kProgression},
-    {"speedTrainBase", Entry::Float, &GameData::speedTrainBase, 0.5f, {}, kSpeed},
-    {"speedTrainCurrent", Entry::Float, &GameData::speedTrainCurrent, 0, &GameData::speedTrainBase,
-     kSpeed},
-    {"speedTrainProgressionIndex",
-     Entry::Float,
-     &GameData::speedTrainProgressionIndex,
-     0.033334f,
-     {},
-     kSpeedStep},
-    {"speedUpBasePrice", Entry::Text, &GameData::speedUpBasePrice, 100, {}, kPrice},
-    {"speedUpCurrentPrice", Entry::Text, &GameData::speedUpCurrentPrice, 100, {}, kPrice},
-    {"speedUpProgression", Entry::Float, &GameData::speedUpProgression, 1.2f, {}, kProgression},
-    {"intervalPassager", Entry::Float, &GameData::intervalPassager, 1.2f, {}, kInterval},
-    {"spreadPercent", Entry::Float, &GameData::spreadPercent, 1.5f, {}, kSpread},
-    {"loadSpeed", Entry::Float, &GameData::loadSpeed, 0.2f, {}, kLoadSpeed},
-    {"maxMoneyPerSec",
-     Entry::Text,
-     Property{&GameData::MoneyPerSec, &GameData::SetMoneyPerSec},
-     1,
-     {},
-     kPrice},
-    {"lastSessionDate", Entry::Date, &GameData::lastSessionDate, 0, {}, kNoRange},
-    {"maxOfflineSecBase", Entry::Text, &GameData::maxOfflineSecBase, 10800, {}, kOfflineSeconds},
-    {"maxOfflineSecCurrent", Entry::Text, &GameData::maxOfflineSecCurrent, 0,
-     &GameData::maxOfflineSecBase, kOfflineSeconds},
-    {"maxOfflineSecPluseLevel",
-     Entry::Text,
-     &GameData::maxOfflineSecPluseLevel,
-     1620,
-     {},
-     kOfflineSeconds},
-    {"maxPercentOfflineBase", Entry::Float, &GameData::maxPercentOfflineBase, 0.1f, {}, kShare},
-    {"maxPercentOfflineCurrent", Entry::Float, &GameData::maxPercentOfflineCurrent, 0,
-     &GameData::maxPercentOfflineBase, kShareCurrent},
-    {"maxPercentOfflinePluse", Entry::Float, &GameData::maxPercentOfflinePluse, 0.045f, {}, kShare},
-    {"offlineUpBasePrice", Entry::Text, &GameData::offlineUpBasePrice, 100, {}, kPrice},
-    {"offlineUpCurPrice", Entry::Text, &GameData::offlineUpCurPrice, 0,
-     &GameData::offlineUpBasePrice, kPrice},
-    {"offlineUpPriceProgression",
-     Entry::Text,
-     &GameData::offlineUpPriceProgression,
-     2,
-     {},
-     kProgression},
-    {"offlineLevel", Entry::Int, &GameData::offlineLevel, 1, {}, kOfflineLevel},
+using G = GameData;
+
+/// The current value of `base`, lifted to it by a load when below; `freshIsBase` as in Base.
+Base RaisedTo(Member base, bool freshIsBase = false) {
+    return {base, true, freshIsBase};
+}
+/// The current value of `base`, which a missing key starts at; a load leaves it as saved.
+Base StartsAt(Member base) {
+    return {base, false, true};
+}
+constexpr bool kFreshIsBase = true;
+
+const DoubleProperty kMoney{&G::Money, &G::SetMoney};
+const DoubleProperty kMoneyPerSec{&G::MoneyPerSec, &G::SetMoneyPerSec};
+const FloatProperty kProgress{&G::CurrentLevelProgress, &G::SetCurrentLevelProgress};
+
+// clang-format off
+const Row kRows[] = {
+//   name                          entry      field                           fresh      level change  domain           base of a current value
+    {"MetroLevel",                 Int,       &G::MetroLevel,                 0,         To(0),        kMetroLevel},
+    {"metroUpBasePrice",           Text,      &G::metroUpBasePrice,           100,       kKept,        kPrice},
+    {"metroUpCurrentPrice",        Text,      &G::metroUpCurrentPrice,        100,       kKept,        kPrice,          RaisedTo(&G::metroUpBasePrice)},
+    {"metroUpProgression",         Float,     &G::metroUpProgression,         1.5f,      kKept,        kProgression},
+    {"openStationBasePrice",       Text,      &G::openStationBasePrice,       100,       kKept,        kPrice},
+    {"openStationCurrentPrice",    Text,      &G::openStationCurrentPrice,    100,       kKept,        kPrice,          RaisedTo(&G::openStationBasePrice)},
+    {"openStationProgression",     Text,      &G::openStationProgression,     1.5,       kKept,        kProgression},
+    {"openedStationsCount",        Int,       &G::openedStationsCount,        0,         To(0),        kStationCount},
+    {"_money",                     Text,      kMoney,                         190,       To(100),      kPrice,          {}, "money"},
+    {"costBase",                   Text,      &G::costBase,                   10,        kKept,        kPrice},
+    {"costCurrent",                Text,      &G::costCurrent,                10,        kKept,        kPrice,          RaisedTo(&G::costBase)},
+    {"costProgression",            Float,     &G::costProgression,            1.08f,     kKept,        kProgression},
+    {"costUpBasePrice",            Text,      &G::costUpBasePrice,            100,       kKept,        kPrice},
+    {"costUpCurrentPrice",         Text,      &G::costUpCurrentPrice,         100,       kKept,        kPrice,          RaisedTo(&G::costUpBasePrice)},
+    {"costUpProgression",          Float,     &G::costUpProgression,          1.2f,      kKept,        kProgression},
+    {"upgradesCount",              Int,       &G::upgradesCount,              0,         To(0),        kUpgradeCount},
+    {"speedTrainBase",             Float,     &G::speedTrainBase,             0.5f,      kKept,        kSpeed},
+    {"speedTrainCurrent",          Float,     &G::speedTrainCurrent,          0,         kKept,        kSpeed,          RaisedTo(&G::speedTrainBase, kFreshIsBase)},
+    {"speedTrainMax",              NotGlobal, &G::speedTrainMax,              0,         kKept,        kNoRange},
+    {"speedTrainProgressionIndex", Float,     &G::speedTrainProgressionIndex, 0.033334f, kKept,        kSpeedStep},
+    {"speedUpBasePrice",           Text,      &G::speedUpBasePrice,           100,       kKept,        kPrice},
+    {"speedUpCurrentPrice",        Text,      &G::speedUpCurrentPrice,        100,       kKept,        kPrice,          RaisedTo(&G::speedUpBasePrice)},
+    {"speedUpProgression",         Float,     &G::speedUpProgression,         1.2f,      kKept,        kProgression},
+    {"intervalPassager",           Float,     &G::intervalPassager,           1.2f,      kKept,        kInterval},
+    {"spreadPercent",              Float,     &G::spreadPercent,              1.5f,      kKept,        kSpread},
+    {"loadSpeed",                  Float,     &G::loadSpeed,                  0.2f,      kKept,        kLoadSpeed},
+    {"maxMoneyPerSec",             Text,      kMoneyPerSec,                   1,         To(1),        kPrice},
+    {"lastSessionDate",            Date,      &G::lastSessionDate,            0,         kToNow,       kNoRange},
+    {"maxOfflineSecBase",          Text,      &G::maxOfflineSecBase,          10800,     kKept,        kOfflineSeconds},
+    {"maxOfflineSecCurrent",       Text,      &G::maxOfflineSecCurrent,       0,         kKept,        kOfflineSeconds, StartsAt(&G::maxOfflineSecBase)},
+    {"maxOfflineSecPluseLevel",    Text,      &G::maxOfflineSecPluseLevel,    1620,      kKept,        kOfflineSeconds},
+    {"maxPercentOfflineBase",      Float,     &G::maxPercentOfflineBase,      0.1f,      kKept,        kShare},
+    {"maxPercentOfflineCurrent",   Float,     &G::maxPercentOfflineCurrent,   0,         kKept,        kShareCurrent,   StartsAt(&G::maxPercentOfflineBase)},
+    {"maxPercentOfflinePluse",     Float,     &G::maxPercentOfflinePluse,     0.045f,    To(0.045f),   kShare},
+    {"offlineUpBasePrice",         Text,      &G::offlineUpBasePrice,         100,       kKept,        kPrice},
+    {"offlineUpCurPrice",          Text,      &G::offlineUpCurPrice,          0,         kKept,        kPrice,          StartsAt(&G::offlineUpBasePrice)},
+    {"offlineUpPriceProgression",  Text,      &G::offlineUpPriceProgression,  2,         kKept,        kProgression},
+    {"offlineLevel",               Int,       &G::offlineLevel,               1,         To(1),        kOfflineLevel},
+    // Saved by SaveAndLoad beside the lines, and moved on by the level change itself.
+    {"curLevelIndex",              NotGlobal, &G::curLevelIndex,              0,         kKept,        kNoRange},
+    {"_currentLevelProgress",      NotGlobal, kProgress,                      0,         To(0),        kNoRange},
 };
+// clang-format on
 
 // [SECTION] field access
 
-/// A numeric field's value; ints and floats are exact in a double.
-double Get(const Field& field, const GameData& data) {
+/// A numeric field's value; ints and floats are exact in a double, text reads as 0.
+double GetNumber(const Member& member, const GameData& data) {
     return std::visit(
-        [&](auto member) -> double {
-            using M = decltype(member);
-            if constexpr (std::is_same_v<M, Property>) {
-                return (data.*member.get)();
+        [&](auto m) -> double {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, DoubleProperty> || std::is_same_v<M, FloatProperty>) {
+                return static_cast<double>((data.*m.get)());
             } else if constexpr (std::is_same_v<M, std::string GameData::*>) {
                 return 0.0;
             } else {
-                return static_cast<double>(data.*member);
+                return static_cast<double>(data.*m);
             }
         },
-        field);
+        member);
 }
 
-/// Stores a value read for the field's own entry kind, so the narrowing is exact.
-void Set(const Field& field, GameData& data, double value) {
+/// Stores a number read for the field's own entry kind (or its own type), so the narrowing is
+/// exact.
+void SetNumber(const Member& member, GameData& data, double value) {
     std::visit(
-        [&](auto member) {
-            using M = decltype(member);
-            if constexpr (std::is_same_v<M, Property>) {
-                (data.*member.set)(value);
+        [&](auto m) {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, DoubleProperty>) {
+                (data.*m.set)(value);
+            } else if constexpr (std::is_same_v<M, FloatProperty>) {
+                (data.*m.set)(static_cast<float>(value));
             } else if constexpr (!std::is_same_v<M, std::string GameData::*>) {
-                using T = std::remove_reference_t<decltype(data.*member)>;
-                data.*member = static_cast<T>(value);
+                using T = std::remove_reference_t<decltype(data.*m)>;
+                data.*m = static_cast<T>(value);
             }
         },
-        field);
+        member);
 }
 
-const GlobalKey* Find(std::string_view key) {
-    for (const GlobalKey& k : kGlobals) {
-        if (k.key == key) {
-            return &k;
+const Row* FindField(std::string_view name) {
+    for (const Row& row : kRows) {
+        if (row.name == name) {
+            return &row;
         }
     }
     return nullptr;
 }
 
+const Row* FindKey(std::string_view key) {
+    for (const Row& row : kRows) {
+        if (row.Global() && row.Key() == key) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string_view> Names(bool globalKeys) {
+    std::vector<std::string_view> out;
+    for (const Row& row : kRows) {
+        if (!globalKeys) {
+            out.push_back(row.name);
+        } else if (row.Global()) {
+            out.push_back(row.Key());
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
-// [SECTION] the table's users
+// [SECTION] fields by name
+
+std::span<const std::string_view> SavedGlobals::Fields() {
+    static const std::vector<std::string_view> names = Names(false);
+    return names;
+}
+
+std::optional<SavedGlobals::Value> SavedGlobals::Get(std::string_view name, const GameData& data) {
+    const Row* row = FindField(name);
+    if (row == nullptr) {
+        return std::nullopt;
+    }
+    return std::visit(
+        [&](auto m) -> Value {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, DoubleProperty> || std::is_same_v<M, FloatProperty>) {
+                return (data.*m.get)();
+            } else {
+                return data.*m;
+            }
+        },
+        row->member);
+}
+
+bool SavedGlobals::Set(std::string_view name, GameData& data, const Value& value) {
+    const Row* row = FindField(name);
+    if (row == nullptr) {
+        return false;
+    }
+    return std::visit(
+        [&](auto m) {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, DoubleProperty> || std::is_same_v<M, FloatProperty>) {
+                using T = std::invoke_result_t<decltype(m.get), const GameData&>;
+                if (!std::holds_alternative<T>(value)) {
+                    return false;
+                }
+                (data.*m.set)(std::get<T>(value));
+            } else {
+                using T = std::remove_reference_t<decltype(data.*m)>;
+                if (!std::holds_alternative<T>(value)) {
+                    return false;
+                }
+                data.*m = std::get<T>(value);
+            }
+            return true;
+        },
+        row->member);
+}
 
 std::span<const std::string_view> SavedGlobals::Keys() {
-    static const std::vector<std::string_view> keys = [] {
-        std::vector<std::string_view> out;
-        for (const GlobalKey& k : kGlobals) {
-            out.push_back(k.key);
-        }
-        return out;
-    }();
+    static const std::vector<std::string_view> keys = Names(true);
     return keys;
 }
 
 std::optional<SavedRange> SavedGlobals::DomainOf(std::string_view key) {
-    const GlobalKey* k = Find(key);
-    if (k == nullptr || k->entry == Entry::Date) {
+    const Row* row = FindKey(key);
+    if (row == nullptr || row->entry == Entry::Date) {
         return std::nullopt;
     }
-    return k->domain;
+    return row->domain;
 }
 
 std::optional<double> SavedGlobals::ValueOf(std::string_view key, const GameData& data) {
-    const GlobalKey* k = Find(key);
-    if (k == nullptr || k->entry == Entry::Date) {
+    const Row* row = FindKey(key);
+    if (row == nullptr || row->entry == Entry::Date) {
         return std::nullopt;
     }
-    return Get(k->field, data);
+    return GetNumber(row->member, data);
 }
 
+// [SECTION] the save's use of the table
+
 void SavedGlobals::Load(const SavedValueReader& read, GameData& data, const std::string& now) {
-    for (const GlobalKey& k : kGlobals) {
-        const double fresh = k.freshFrom ? Get(*k.freshFrom, data) : k.fresh;
-        switch (k.entry) {
+    for (const Row& row : kRows) {
+        const double fresh =
+            row.base && row.base->freshIsBase ? GetNumber(row.base->field, data) : row.fresh;
+        switch (row.entry) {
             case Entry::Int:
-                Set(k.field, data, read.Int(k.key, static_cast<int>(fresh), k.domain));
+                SetNumber(row.member, data,
+                          read.Int(row.Key(), static_cast<int>(fresh), row.domain));
                 break;
             case Entry::Float:
-                Set(k.field, data, read.Float(k.key, static_cast<float>(fresh), k.domain));
+                SetNumber(row.member, data,
+                          read.Float(row.Key(), static_cast<float>(fresh), row.domain));
                 break;
             case Entry::Text:
-                Set(k.field, data, read.TextDouble(k.key, fresh, k.domain));
+                SetNumber(row.member, data, read.TextDouble(row.Key(), fresh, row.domain));
                 break;
             case Entry::Date:
-                data.*std::get<std::string GameData::*>(k.field) = read.Date(k.key, now);
+                data.*std::get<std::string GameData::*>(row.member) = read.Date(row.Key(), now);
                 break;
+            case Entry::NotGlobal:
+                break;
+        }
+    }
+}
+
+void SavedGlobals::RaiseToBases(GameData& data) {
+    for (const Row& row : kRows) {
+        if (!row.base || !row.base->raised) {
+            continue;
+        }
+        const double base = GetNumber(row.base->field, data);
+        if (GetNumber(row.member, data) < base) {
+            SetNumber(row.member, data, base);
         }
     }
 }
 
 void SavedGlobals::Save(engine::PreferencesStore& store, const GameData& data) {
     SavedValueWriter write(store);
-    for (const GlobalKey& k : kGlobals) {
-        const double value = Get(k.field, data);
-        switch (k.entry) {
+    for (const Row& row : kRows) {
+        const double value = GetNumber(row.member, data);
+        switch (row.entry) {
             case Entry::Int:
-                write.Int(k.key, static_cast<int>(value));
+                write.Int(row.Key(), static_cast<int>(value));
                 break;
             case Entry::Float:
-                write.Float(k.key, static_cast<float>(value));
+                write.Float(row.Key(), static_cast<float>(value));
                 break;
             case Entry::Text:
-                write.String(k.key, SaveFormat::WriteDouble(value));
+                write.String(row.Key(), SaveFormat::WriteDouble(value));
                 break;
             case Entry::Date:
-                write.String(k.key, data.*std::get<std::string GameData::*>(k.field));
+                write.String(row.Key(), data.*std::get<std::string GameData::*>(row.member));
+                break;
+            case Entry::NotGlobal:
                 break;
         }
+    }
+}
+
+void SavedGlobals::ResetForNextLevel(GameData& data, const std::string& now) {
+    for (const Row& row : kRows) {
+        if (row.base) {
+            SetNumber(row.member, data, GetNumber(row.base->field, data));
+            continue;
+        }
+        switch (row.change.kind) {
+            case LevelChange::ToValue:
+                SetNumber(row.member, data, row.change.value);
+                break;
+            case LevelChange::ToNow:
+                data.*std::get<std::string GameData::*>(row.member) = now;
+                break;
+            case LevelChange::Kept:
+                break;
+        }
+    }
+}
+
+void SavedGlobals::DeleteKeys(engine::PreferencesStore& store) {
+    for (std::string_view key : Keys()) {
+        store.DeleteKey(key);
     }
 }
 

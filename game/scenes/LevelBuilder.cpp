@@ -7,8 +7,8 @@
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
 #include "game/metro/PointLine.h"
+#include "game/metro/SceneLayout.h"
 #include "game/metro/StationMetro.h"
-#include "game/scenes/SceneLayout.h"
 
 namespace game {
 namespace {

@@ -13,10 +13,10 @@
 #include "game/metro/MoneyPopupAnimation.h"
 #include "game/metro/PointLine.h"
 #include "game/metro/PulseAnimation.h"
+#include "game/metro/SceneLayout.h"
 #include "game/metro/StationMetro.h"
 #include "game/metro/StationSkin.h"
 #include "game/metro/TrainMetro.h"
-#include "game/scenes/SceneLayout.h"
 
 namespace game {
 namespace {

@@ -11,11 +11,11 @@
 #include "engine/ui/TextLabel.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
+#include "game/metro/SceneLayout.h"
 #include "game/scenes/ContentValidator.h"
 #include "game/scenes/LevelBuilder.h"
 #include "game/scenes/LevelIndex.h"
 #include "game/scenes/MetroTemplates.h"
-#include "game/scenes/SceneLayout.h"
 #include "game/scenes/TuningAssets.h"
 
 namespace game {

@@ -11,6 +11,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,19 +25,19 @@
 #include "engine/gles/GlesRenderer.h"
 #include "engine/platform/SafeAreaSimulation.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/world/Camera.h"
-#include "engine/world/Input.h"
-#include "engine/world/Screen.h"
-#include "engine/world/SpriteRenderer.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebPageLifecycle.h"
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebPreferences.h"
-#include "sdk/events/EventJsonLines.h"
-#include "sdk/events/web/WebEventStore.h"
+#include "engine/world/Camera.h"
 #include "engine/world/Input.h"
 #include "engine/world/Screen.h"
+#include "engine/world/SpriteRenderer.h"
+#include "game/progress/SaveFormat.h"
+#include "sdk/events/EventJsonLines.h"
+#include "sdk/events/web/WebEventStore.h"
+#include "tests/support/numbers/NumberTextSample.h"
 
 // clang-format off
 EM_JS(void, checks_report, (const char* name, int ok, const char* text), {
@@ -248,6 +249,9 @@ public:
             AwaitAnswer(name,
                         platform_->SendPostRequest(arg.substr(space + 1), "{\"a\":1}\n{\"b\":2}\n",
                                                    "application/x-ndjson", timeout));
+        } else if (name == "number_texts") {
+            text = NumberTexts();
+            report(text.find(' ') != std::string::npos);
         } else if (name == "open_url") {
             text = platform_->OpenUrl(arg) ? "opened" : "refused";
             report(true);
@@ -289,6 +293,28 @@ public:
     }
 
 private:
+    // The digest of the save's number texts for the shared sample; the first text that does not
+    // read back to its value instead, if any.
+    static std::string NumberTexts() {
+        std::string failure;
+        const auto check = [&failure](const std::string& text, auto value, auto back) {
+            if (failure.empty() && (!back || std::memcmp(&*back, &value, sizeof value) != 0)) {
+                failure = "'" + text + "' does not read back";
+            }
+            return text;
+        };
+        const std::string digest = number_texts::Digest(
+            [&](double v) {
+                const std::string t = game::SaveFormat::WriteDouble(v);
+                return check(t, v, game::SaveFormat::ReadDouble(t));
+            },
+            [&](float v) {
+                const std::string t = game::SaveFormat::WriteFloat(v);
+                return check(t, v, game::SaveFormat::ReadFloat(t));
+            });
+        return failure.empty() ? digest : failure;
+    }
+
     // Reports "RESULT STATUS timeout|- ERROR" once the request is answered.
     template <class Request>
     void AwaitAnswer(const std::string& name, std::shared_ptr<Request> request) {

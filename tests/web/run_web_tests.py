@@ -15,8 +15,9 @@ minutes and after an hour of play (saved games of the headless player rushline-s
 our privacy page and the store's web page; a hidden page (another tab in front, or the page told
 it is hidden while the browser still animates it) must run no frame, no simulation step and draw
 no picture, and a still picture must be drawn once and stay on screen; and the web backends
-(local-storage preferences, fetch HEAD requests, page lifecycle,
-touch input, window.open, vibration, safe area) are exercised in web-checks. Exit status: 0 all
+(local-storage preferences, fetch HEAD requests, page lifecycle, touch input, window.open,
+vibration, safe area) are exercised in web-checks, which also write the save's numbers as the
+desktop does (reference/number-texts.digest). Exit status: 0 all
 passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
 
 Everything runs on 127.0.0.1: a small HTTP server for the pages and the requests under test, a
@@ -838,6 +839,14 @@ class Suite:
             self.check("%dx%d" % (w, h) == icon["sizes"], "%s is %dx%d" % (icon["src"], w, h))
 
     # -- the web backends --
+
+    def test_save_numbers_are_written_as_on_the_desktop(self):
+        # The desktop tests hold the digest to std::to_chars's texts of the same sample.
+        with open(os.path.join(REFERENCES, "number-texts.digest")) as f:
+            expected = f.read().strip()
+        self.open_checks()
+        ok, text = self.checks("number_texts")
+        self.check(ok and text == expected, "the web build writes %s, the desktop %s" % (text, expected))
 
     def test_preferences_survive_a_reload(self):
         self.open_checks()

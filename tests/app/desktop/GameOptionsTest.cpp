@@ -59,14 +59,15 @@ TEST(GameOptionsTest, BadArgumentsAreExplained) {
         const char* mentions;
     };
     for (const Case& c : {
-             Case{{"--frames"}, "--frames needs a value"},
+             Case{{"--frames"}, "--frames: 1 required N missing"},
              Case{{"--frames", "0"}, "--frames"},
              Case{{"--frames", "ten"}, "'ten'"},
              Case{{"--frames", "5x"}, "'5x'"},
              Case{{"--width", "10"}, "64 to 8192"},
              Case{{"--height", "99999"}, "64 to 8192"},
              Case{{"--screenshot", "a.png"}, "needs --frames"},
-             Case{{"--screenshot="}, "file name"},
+             Case{{"--screenshot="}, "--screenshot: 1 required FILE missing"},
+             Case{{"--screenshot", ""}, "file name"},
              Case{{"--tap", "10,10"}, "X,Y@FRAME"},
              Case{{"--tap", "10@3,4"}, "X,Y@FRAME"},
              Case{{"--tap", "-1,4@3"}, "X,Y@FRAME"},
@@ -74,12 +75,13 @@ TEST(GameOptionsTest, BadArgumentsAreExplained) {
              Case{{"--tap", "nan,4@2"}, "X,Y@FRAME"},
              Case{{"--frames", "5", "--tap", "1,1@9"}, "after the last frame"},
              Case{{"--scene", ""}, "scene name"},
-             Case{{"--fixed-step=yes"}, "unknown argument"},
+             Case{{"--fixed-step=yes"}, "fixed-step was given a disallowed flag override"},
              Case{{"--fullscreen"}, "unknown argument '--fullscreen'"},
              Case{{"game.exe"}, "unknown argument"},
              Case{{"--safe-area-insets", "10,20"}, "TOP,RIGHT,BOTTOM,LEFT"},
-             Case{{"--notch=yes"}, "unknown argument"},
-             Case{{"--tuning-panel=off"}, "unknown argument"},
+             Case{{"--notch=yes"}, "notch was given a disallowed flag override"},
+             Case{{"--tuning-panel=off"}, "tuning-panel was given a disallowed flag override"},
+             Case{{"--notch", "--safe-area-insets", "1,2,3,4"}, "excludes"},
          }) {
         const auto r = GameOptionsParser::Parse(c.args);
         EXPECT_FALSE(r.options.has_value()) << c.mentions;
@@ -91,16 +93,18 @@ TEST(GameOptionsTest, BadArgumentsAreExplained) {
 TEST(GameOptionsTest, SimulatedSafeAreasCutThePhoneEdges) {
     const auto notch = GameOptionsParser::Parse(Args{"--notch"});
     ASSERT_TRUE(notch.options.has_value()) << notch.error;
-    const engine::Rect notched = notch.options->safeArea.SafeArea(1000, 2000);
+    ASSERT_TRUE(notch.options->safeArea.has_value());
+    const engine::Rect notched = notch.options->safeArea->SafeArea(1000, 2000);
     EXPECT_LT(notched.height, 2000.0f);
     EXPECT_GT(notched.y, 0.0f);  // the home indicator is cut from the bottom too
 
     const auto insets = GameOptionsParser::Parse(Args{"--safe-area-insets", "100,0,50,0"});
     ASSERT_TRUE(insets.options.has_value()) << insets.error;
-    EXPECT_EQ(insets.options->safeArea.SafeArea(1000, 2000), (engine::Rect{0, 50, 1000, 1850}));
+    ASSERT_TRUE(insets.options->safeArea.has_value());
+    EXPECT_EQ(insets.options->safeArea->SafeArea(1000, 2000), (engine::Rect{0, 50, 1000, 1850}));
 
     const auto none = GameOptionsParser::Parse(Args{});
-    EXPECT_EQ(none.options->safeArea.SafeArea(1000, 2000), (engine::Rect{0, 0, 1000, 2000}));
+    EXPECT_FALSE(none.options->safeArea.has_value()) << "the window's own safe area: all of it";
 }
 
 }  // namespace

@@ -31,10 +31,15 @@ TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
 
 TEST(SimOptions, RejectsBadCommandLinesWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seconds"},         {"--seconds", "-1"}, {"--seconds", "abc"}, {"--seconds", "inf"},
-        {"--seconds", "1e10"}, {"--fps", "0"},      {"--fps", "2.5"},     {"--fps", "100000"},
-        {"--seed", "-3"},      {"--seed", "x"},     {"--bot", "smart"},   {"--bot"},
-        {"--data-dir", ""},    {"--report="},       {"--frobnicate"},     {"extra"},
+        {"--seconds"},         {"--seconds", "-1"},
+        {"--seconds", "abc"},  {"--seconds", "inf"},
+        {"--seconds", "1e10"}, {"--seconds", "0x10"},
+        {"--seconds", " 5"},   {"--fps", "0"},
+        {"--fps", "2.5"},      {"--fps", "100000"},
+        {"--seed", "-3"},      {"--seed", "x"},
+        {"--bot", "smart"},    {"--bot"},
+        {"--data-dir", ""},    {"--report="},
+        {"--frobnicate"},      {"extra"},
         {"--state=yes"},
     };
     for (const auto& args : bad) {

@@ -159,6 +159,49 @@ TEST_F(ProgressSceneTest, ApplyWithEditedBasesRestartsFromThem) {
     EXPECT_EQ(harness.Prefs().Durable().at("costBase"), engine::PreferenceValue(std::string("20")));
 }
 
+TEST_F(ProgressSceneTest, EveryFieldOfThePanelIsAppliedToItsOwnValue) {
+    struct Row {
+        const char* input;
+        double GameData::*asDouble;
+        float GameData::*asFloat;
+    };
+    const Row rows[] = {
+        {"metroStartPrice", &GameData::metroUpBasePrice, nullptr},
+        {"metroProgres", nullptr, &GameData::metroUpProgression},
+        {"costStartPrice", &GameData::costBase, nullptr},
+        {"costProgres", nullptr, &GameData::costProgression},
+        {"costStartPriceUp", &GameData::costUpBasePrice, nullptr},
+        {"costUpPriceProgres", nullptr, &GameData::costUpProgression},
+        {"speedStartPrice", nullptr, &GameData::speedTrainBase},
+        {"speedProgres", nullptr, &GameData::speedTrainProgressionIndex},
+        {"speedStartUPPrice", &GameData::speedUpBasePrice, nullptr},
+        {"speedUpProgres", nullptr, &GameData::speedUpProgression},
+        {"stationStartPriceOpen", &GameData::openStationBasePrice, nullptr},
+        {"stationPriceOpenProgress", &GameData::openStationProgression, nullptr},
+        {"generateInterval", nullptr, &GameData::intervalPassager},
+        {"srazbrosGeneration", nullptr, &GameData::spreadPercent},
+        {"zagruzkaSpeed", nullptr, &GameData::loadSpeed},
+    };
+    Panel().ShowAdminPanel();
+    // A value of its own per field, so a field stored into another's value shows; 0.1 more than
+    // a float holds exactly, so a double read in single precision shows too.
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        FieldOf(rows[i].input).SetText(std::to_string(i + 1) + ".1");
+    }
+    ASSERT_TRUE(Panel().ApplyStartSettings());
+    const GameData& d = Data();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].input);
+        const std::string text = std::to_string(i + 1) + ".1";
+        if (rows[i].asDouble != nullptr) {
+            EXPECT_EQ(d.*rows[i].asDouble, std::stod(text));
+        } else {
+            EXPECT_EQ(d.*rows[i].asFloat, std::stof(text));
+        }
+    }
+    EXPECT_EQ(d.Money(), 0.0) << "startMoney only shows the money";
+}
+
 TEST_F(ProgressSceneTest, AFieldThatDoesNotReadStopsApplyThere) {
     Panel().ShowAdminPanel();
     const int saves = harness.Prefs().SaveCalls();
