@@ -22,7 +22,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "game/shell/AudioClipsStorage.h"
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace engine {
 class PreferencesStore;
