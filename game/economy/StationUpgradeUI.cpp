@@ -151,7 +151,7 @@ void StationUpgradeUI::UpdatePosition() {
 
 engine::Rect StationUpgradeUI::AreaInParent() {
     const engine::Rect whole = _parent->LocalRect();
-    const engine::Rect screen = visibleArea ? visibleArea() : engine::Rect{};
+    const engine::Rect screen = visibleArea();
     engine::Vector2 low;
     engine::Vector2 high;
     if (screen.width <= 0.0f || screen.height <= 0.0f ||

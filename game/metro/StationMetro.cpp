@@ -195,21 +195,13 @@ void StationMetro::Activation() {
     if (hooks == nullptr) {
         return;
     }
-    if (hooks->unZoomCamera) {
-        hooks->unZoomCamera();
-    }
-    if (hooks->checkLevelComplete) {
-        hooks->checkLevelComplete();
-    }
-    if (_gameData->openedStationsCount > 5 && hooks->showInterstitial) {
+    hooks->unZoomCamera();
+    hooks->checkLevelComplete();
+    if (_gameData->openedStationsCount > 5) {
         hooks->showInterstitial("open_station");
     }
-    if (hooks->playOpenStation) {
-        hooks->playOpenStation();
-    }
-    if (hooks->vibrate) {
-        hooks->vibrate();
-    }
+    hooks->playOpenStation();
+    hooks->vibrate();
 }
 
 // ---- per frame ------------------------------------------------------------------------------
@@ -435,8 +427,7 @@ void StationMetro::ShowEffectCoin(std::string_view money) {
 }
 
 void StationMetro::TapStation() {
-    GameHooks* hooks = Hooks();
-    if (hooks != nullptr && hooks->showStationUpgrade) {
+    if (GameHooks* hooks = Hooks()) {
         hooks->showStationUpgrade(*this);
     }
 }

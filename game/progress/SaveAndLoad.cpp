@@ -525,9 +525,7 @@ engine::Routine SaveAndLoad::OfflineCheckAfterDelay() {
 }
 
 void SaveAndLoad::StartCheckingOfflineReward() {
-    if (checkOfflineReward) {
-        checkOfflineReward();
-    }
+    checkOfflineReward();
 }
 
 void SaveAndLoad::OnApplicationFocus(bool focused) {
@@ -544,9 +542,7 @@ void SaveAndLoad::OnApplicationPause(bool paused) {
 }
 
 void SaveAndLoad::OnApplicationQuit() {
-    if (dropUpgradeBeforeSaveGame) {
-        dropUpgradeBeforeSaveGame();
-    }
+    dropUpgradeBeforeSaveGame();
     SaveGame();
 }
 
