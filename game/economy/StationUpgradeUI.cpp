@@ -1,3 +1,5 @@
+// Sections: registration, showing and per frame · following the station (its position, the body
+// kept in the visible area) · the view (tints, texts, tabs) · actions.
 #include "game/economy/StationUpgradeUI.h"
 
 #include <algorithm>
@@ -45,6 +47,8 @@ std::string LevelText(bool max, int level) {
 }
 
 }  // namespace
+
+// ---- registration, showing and per frame -----------------------------------------------------
 
 GameManager* StationUpgradeUI::Manager() {
     return GameManager::Instance();
@@ -129,6 +133,8 @@ void StationUpgradeUI::Update() {
         GetGameObject().SetActive(false);
     }
 }
+
+// ---- following the station ------------------------------------------------------------------
 
 void StationUpgradeUI::UpdatePosition() {
     StationMetro* station = _station.Get();
@@ -222,6 +228,8 @@ engine::Vector2 StationUpgradeUI::KeptInside(engine::Vector2 station) {
     return at;
 }
 
+// ---- the view -------------------------------------------------------------------------------
+
 void StationUpgradeUI::Tint(engine::Button* button, bool enough, engine::Color yes,
                             engine::Color no) {
     if (button == nullptr) {
@@ -305,6 +313,8 @@ void StationUpgradeUI::ShowTrainTab() {
         _passengerTabIcon->color = _inactiveTabColor;
     }
 }
+
+// ---- actions --------------------------------------------------------------------------------
 
 void StationUpgradeUI::UpgradePassengers() {
     if (StationMetro* station = _station.Get()) {

@@ -1,3 +1,5 @@
+// Sections: properties · point hooks (skin and colour, set-up on its line, activation) · per
+// frame · opening · trains · purchases · passengers, pop-up, hints · lifecycle.
 #include "game/metro/StationMetro.h"
 
 #include <algorithm>

@@ -92,7 +92,7 @@ public:
     /// save with the tuning asset's values.
     void SaveLevel();
     /// LoadGame has run in this scene.
-    bool Loaded() const { return _loaded; }
+    bool Loaded() const { return loaded_; }
     void SaveLine(const LineMetro& line);
     /// Restores one line's points; false (line unchanged) when its keys are missing or bad.
     /// The stations open before the call count as the ones its map opens at start.
@@ -129,8 +129,8 @@ private:
     game::GameManager* gameManager = nullptr;
     /// ClearData ran: the finished level's lines are not written again, so a return to that
     /// level (after the last one) starts it as its map defines.
-    bool _levelCleared = false;
-    bool _loaded = false;
+    bool levelCleared_ = false;
+    bool loaded_ = false;
 
     // The autosave: unscaled seconds since the last save, and the purchase mark at that save.
     float sinceSave_ = 0.0f;
