@@ -23,9 +23,9 @@ EconomyParts EconomyScene::Install(const UiKit& kit, const MetroParts& metro) {
     engine::Canvas& canvas = kit.Canvas(kMapCanvas, ScreenLayout::Sorting::kMap);
     canvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
 
-    engine::GameObject& root = kit.Object(kBuyButton, canvas.GetGameObject(), {.size = L::kSize});
+    engine::GameObject& root = kit.Object(kBuyButton, canvas.GetGameObject(), L::kButton);
     auto* buy = root.AddComponent<BuyStationButton>();
-    engine::GameObject& button = kit.Object("Button", root, {.size = L::kSize});
+    engine::GameObject& button = kit.Object("Button", root, L::kButton);
     buy->btn = kit.CardButton(button, Palette::kAffordable, L::kCorner).button;
     buy->priceBtn = &kit.FillText("Price", button, {.font = L::kPriceFont});
     return {controllers, buy, button.GetComponent<engine::RectTransform>()};

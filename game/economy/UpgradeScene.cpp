@@ -52,9 +52,7 @@ T* BuildCard(const UiKit& kit, engine::GameObject& bar, int index, const char* n
     engine::GameObject& root =
         kit.Object(name, bar, {.position = {x, 0.0f}, .size = CardLayout::kSize});
     auto* component = root.AddComponent<T>();
-    RewardedSlot(kit, root,
-                 {.position = {0.0f, CardLayout::kSize.y},
-                  .size = {CardLayout::kSize.x, CardLayout::kRewardedHeight}});
+    RewardedSlot(kit, root, CardLayout::kRewarded);
 
     card.button = &kit.Object("Button", root, {.size = CardLayout::kSize});
     const KitButton button = kit.CardButton(*card.button, Palette::kNotAffordable);
@@ -63,38 +61,29 @@ T* BuildCard(const UiKit& kit, engine::GameObject& bar, int index, const char* n
     component->_enoughMoney = Palette::kAffordable;
     component->_notEnoughMoney = Palette::kNotAffordable;
 
-    card.title =
-        &kit.Text("Title", *card.button,
-                  {.position = {0.0f, CardLayout::kTitleY}, .size = CardLayout::kTitleSize},
-                  {.font = CardLayout::kTitleFont}, title)
-             .GetGameObject();
-    card.progress =
-        &kit.Text("Progress", *card.button,
-                  {.position = {0.0f, CardLayout::kProgressY}, .size = CardLayout::kProgressSize},
-                  {.font = CardLayout::kProgressFont});
-    card.pill =
-        kit.Pill("Footer", *card.button,
-                 {.position = {0.0f, CardLayout::kFooterY}, .size = ScreenLayout::Pill::kSize});
-    card.icon =
-        &kit.Object("Icon", *card.button,
-                    {.position = {0.0f, CardLayout::kIconY}, .size = CardLayout::kIconSize});
+    card.title = &kit.Text("Title", *card.button, CardLayout::kTitle,
+                           {.font = CardLayout::kTitleFont}, title)
+                      .GetGameObject();
+    card.progress = &kit.Text("Progress", *card.button, CardLayout::kProgress,
+                              {.font = CardLayout::kProgressFont});
+    card.pill = kit.Pill("Footer", *card.button, CardLayout::kPill);
+    card.icon = &kit.Object("Icon", *card.button, CardLayout::kIcon);
     return component;
 }
 
 /// The "MAX" in place of a card's price pill.
 engine::TextLabel& MaxText(const UiKit& kit, const Card& card) {
-    return kit.Text("Max", *card.button,
-                    {.position = {0.0f, CardLayout::kFooterY}, .size = ScreenLayout::Pill::kSize},
+    return kit.Text("Max", *card.button, CardLayout::kPill,
                     {.font = CardLayout::kMaxFont, .color = Palette::kGold}, "MAX");
 }
 
 void BuildCost(const UiKit& kit, engine::GameObject& bar) {
     Card card;
     auto* c = BuildCard<CostUpgradeButton>(kit, bar, 0, "CostUpgradeButton", "Income", card);
-    kit.Icon("Coin", *card.icon, {.size = Icons::kCoin},
+    kit.Icon("Coin", *card.icon, Icons::kCoin,
              {.color = Palette::kGold, .shape = SpriteShape::Circle});
-    kit.Text("Sign", *card.icon, {.size = Icons::kCoin},
-             {.font = Icons::kSignFont, .color = Palette::kInk}, "$");
+    kit.Text("Sign", *card.icon, Icons::kCoin, {.font = Icons::kSignFont, .color = Palette::kInk},
+             "$");
     c->_costProgress = card.progress;
     c->_costPriceUpdate = card.pill.price;
 }
@@ -112,16 +101,12 @@ void BuildMetro(const UiKit& kit, engine::GameObject& bar) {
     m->_metroProgress = card.progress;
     m->_metroPriceUpdate = card.pill.price;
     m->_metroEvolve =
-        &kit.Text("Evolve", *card.button,
-                  {.position = {0.0f, CardLayout::kTitleY}, .size = CardLayout::kTitleSize},
+        &kit.Text("Evolve", *card.button, CardLayout::kTitle,
                   {.font = CardLayout::kTitleFont, .color = Palette::kGold}, "Evolve!")
              .GetGameObject();
-    const float inset = CardLayout::kEvolveInset;
-    m->_metroEvolveEffect =
-        &kit.Icon("EvolveEffect", *card.button,
-                  {.size = {CardLayout::kSize.x - inset, CardLayout::kSize.y - inset}},
-                  {.color = Palette::kGold, .shape = SpriteShape::Ring})
-             .GetGameObject();
+    m->_metroEvolveEffect = &kit.Icon("EvolveEffect", *card.button, CardLayout::kEvolveRing,
+                                      {.color = Palette::kGold, .shape = SpriteShape::Ring})
+                                 .GetGameObject();
     m->_metroEvolve->SetActive(false);
     m->_metroEvolveEffect->SetActive(false);
 }
@@ -130,12 +115,10 @@ void BuildOffline(const UiKit& kit, engine::GameObject& bar) {
     Card card;
     auto* o = BuildCard<OfflineRewardUpgradeButton>(kit, bar, 2, "OfflineRewardUpgradeButton",
                                                     "Offline", card);
-    kit.Icon("Face", *card.icon, {.size = Icons::kClockFace}, {.shape = SpriteShape::Ring})
-        .outlineWidth = Icons::kClockRim;
-    kit.Icon("Hour", *card.icon, {.position = Icons::kHourAt, .size = Icons::kHourHand},
-             {.shape = SpriteShape::Rectangle});
-    kit.Icon("Minute", *card.icon, {.position = Icons::kMinuteAt, .size = Icons::kMinuteHand},
-             {.shape = SpriteShape::Rectangle});
+    kit.Icon("Face", *card.icon, Icons::kClockFace, {.shape = SpriteShape::Ring}).outlineWidth =
+        Icons::kClockRim;
+    kit.Icon("Hour", *card.icon, Icons::kHourHand, {.shape = SpriteShape::Rectangle});
+    kit.Icon("Minute", *card.icon, Icons::kMinuteHand, {.shape = SpriteShape::Rectangle});
     o->_offlineLevel = card.progress;
     o->_offlinePriceUpdate = card.pill.price;
     o->_offlineMoneyFooter = card.pill.pill;
@@ -162,13 +145,7 @@ void BuildSpeed(const UiKit& kit, engine::GameObject& bar) {
 }
 
 engine::RectTransform& BuildBar(const UiKit& kit, engine::GameObject& safeArea) {
-    // The safe area's width, at its bottom.
-    engine::GameObject& bar = kit.Object(UpgradeScene::kBar, safeArea,
-                                         {.position = {0.0f, CardLayout::kBarMargin},
-                                          .size = {0.0f, CardLayout::kSize.y},
-                                          .anchor = {0.0f, 0.0f},
-                                          .pivot = Vector2{0.5f, 0.0f},
-                                          .anchorMax = Vector2{1.0f, 0.0f}});
+    engine::GameObject& bar = kit.Object(UpgradeScene::kBar, safeArea, CardLayout::kBar);
     BuildCost(kit, bar);
     BuildMetro(kit, bar);
     BuildOffline(kit, bar);
@@ -181,36 +158,27 @@ engine::RectTransform& BuildBar(const UiKit& kit, engine::GameObject& safeArea) 
 /// An action button with a caption over its price.
 engine::Button* BuildAction(const UiKit& kit, engine::GameObject& parent, const char* name,
                             const char* caption, engine::TextLabel*& price) {
-    engine::GameObject& o =
-        kit.Object(name, parent,
-                   {.position = {0.0f, PanelLayout::kActionY}, .size = PanelLayout::kActionSize});
+    engine::GameObject& o = kit.Object(name, parent, PanelLayout::kAction);
     engine::Button* button = kit.CardButton(o, Palette::kNotAffordable).button;
-    kit.Text(
-        "Caption", o,
-        {.position = {0.0f, PanelLayout::kActionCaptionY}, .size = PanelLayout::kActionCaptionSize},
-        {.font = PanelLayout::kActionCaptionFont}, caption);
-    price = &kit.Text(
-        "Price", o,
-        {.position = {0.0f, PanelLayout::kActionPriceY}, .size = PanelLayout::kActionPriceSize},
-        {.font = PanelLayout::kActionPriceFont});
+    kit.Text("Caption", o, PanelLayout::kActionCaption, {.font = PanelLayout::kActionCaptionFont},
+             caption);
+    price =
+        &kit.Text("Price", o, PanelLayout::kActionPrice, {.font = PanelLayout::kActionPriceFont});
     return button;
 }
 
 /// The "MAX" badge in place of an action at its maximum.
 engine::GameObject* MaxBadge(const UiKit& kit, engine::GameObject& parent) {
-    const Place action{.position = {0.0f, PanelLayout::kActionY}, .size = PanelLayout::kActionSize};
     engine::GameObject& badge =
-        kit.Icon("Max", parent, action, {.color = Palette::kGold}).GetGameObject();
-    kit.Text("Caption", badge, {.size = PanelLayout::kActionSize},
+        kit.Icon("Max", parent, PanelLayout::kAction, {.color = Palette::kGold}).GetGameObject();
+    kit.Text("Caption", badge, {.size = PanelLayout::kAction.size},
              {.font = PanelLayout::kActionPriceFont, .color = Palette::kInk}, "MAX");
     return &badge;
 }
 
 /// Below the action: where its rewarded-ad alternative goes.
 void ActionRewardedSlot(const UiKit& kit, engine::GameObject& parent) {
-    RewardedSlot(kit, parent,
-                 {.position = {0.0f, PanelLayout::kActionY - PanelLayout::kRewardedBelow},
-                  .size = PanelLayout::kRewardedSize});
+    RewardedSlot(kit, parent, PanelLayout::kRewarded);
 }
 
 /// The seats level, as the Seats card counts it, from which station upgrades and trains open.
@@ -228,32 +196,25 @@ int UnlockSeatsLevel() {
 engine::GameObject* LockOverlay(const UiKit& kit, engine::GameObject& content, const char* text,
                                 const std::string& detail) {
     using L = PanelLayout;
-    engine::GameObject& lock = kit.Panel("Locked", content, {.size = L::kContentSize},
+    engine::GameObject& lock = kit.Panel("Locked", content, {.size = L::kContent.size},
                                          Palette::kLockCover, ScreenLayout::kCorner)
                                    .GetGameObject();
-    engine::GameObject& padlock =
-        kit.Object("Padlock", lock, {.position = L::kPadlockAt, .size = L::kPadlockSize});
-    kit.Icon("Shackle", padlock, {.position = L::kShackleAt, .size = L::kShackleSize},
-             {.color = Palette::kInk, .shape = SpriteShape::Ring})
+    engine::GameObject& padlock = kit.Object("Padlock", lock, L::kPadlock);
+    kit.Icon("Shackle", padlock, L::kShackle, {.color = Palette::kInk, .shape = SpriteShape::Ring})
         .outlineWidth = L::kShackleWidth;
-    kit.Icon("Case", padlock, {.position = L::kCaseAt, .size = L::kCaseSize},
-             {.color = Palette::kInk, .corner = L::kCaseCorner});
-    kit.Text("Text", lock, {.position = L::kLockTextAt, .size = L::kLockTextSize},
-             {.font = L::kLockFont, .color = Palette::kInk}, text);
-    kit.Text("Detail", lock, {.position = L::kLockDetailAt, .size = L::kLockDetailSize},
+    kit.Icon("Case", padlock, L::kCase, {.color = Palette::kInk, .corner = L::kCaseCorner});
+    kit.Text("Text", lock, L::kLockText, {.font = L::kLockFont, .color = Palette::kInk}, text);
+    kit.Text("Detail", lock, L::kLockDetail,
              {.font = L::kLockDetailFont, .color = Palette::kLockDetail}, detail);
     return &lock;
 }
 
 engine::GameObject& Content(const UiKit& kit, engine::GameObject& body, const char* name) {
-    return kit.Object(
-        name, body,
-        {.position = {0.0f, PanelLayout::kContentY}, .size = PanelLayout::kContentSize});
+    return kit.Object(name, body, PanelLayout::kContent);
 }
 
 engine::TextLabel* LevelCaption(const UiKit& kit, engine::GameObject& content, const char* name) {
-    return &kit.Text(name, content,
-                     {.position = {0.0f, PanelLayout::kLevelY}, .size = PanelLayout::kLevelSize},
+    return &kit.Text(name, content, PanelLayout::kLevel,
                      {.font = PanelLayout::kLevelFont, .color = Palette::kInk});
 }
 
@@ -275,10 +236,10 @@ void BuildTrainContent(const UiKit& kit, engine::GameObject& body, StationUpgrad
     ui._trainTabContent = &content;
     ui._trainLevel = LevelCaption(kit, content, "TrainLevel");
 
-    ui._trainBuyContent = &kit.Object("Buy", content, {.size = PanelLayout::kContentSize});
+    ui._trainBuyContent = &kit.Object("Buy", content, {.size = PanelLayout::kContent.size});
     ui._buyTrain = BuildAction(kit, *ui._trainBuyContent, "Button", "Buy train", ui._trainBuyPrice);
 
-    ui._trainUpgradeContent = &kit.Object("Upgrade", content, {.size = PanelLayout::kContentSize});
+    ui._trainUpgradeContent = &kit.Object("Upgrade", content, {.size = PanelLayout::kContent.size});
     ui._upgradeTrain = BuildAction(kit, *ui._trainUpgradeContent, "Button", "Upgrade train",
                                    ui._trainUpgradePrice);
     ActionRewardedSlot(kit, *ui._trainUpgradeContent);
@@ -323,11 +284,11 @@ StationUpgradeUI& BuildPanel(const UiKit& kit, engine::GameObject& canvas) {
     engine::GameObject& body =
         kit.Object("Body", root, {.size = L::kBodySize, .anchor = {0.5f, 1.0f}});
     ui->_body = body.GetComponent<engine::RectTransform>();
-    kit.Icon("Shadow", body, {.position = {0.0f, -L::kShadowDrop}, .size = L::kBodySize},
+    kit.Icon("Shadow", body, L::kShadow,
              {.color = Palette::kPanelShadow, .corner = ScreenLayout::kPanelCorner});
     // The panel's back takes touches: a press on the panel never reaches the map.
     kit.Panel("Back", body, {.size = L::kBodySize}, Palette::kStationPanel);
-    engine::Image& marker = kit.Icon("Marker", root, {.size = L::kMarkerSize},
+    engine::Image& marker = kit.Icon("Marker", root, L::kMarker,
                                      {.color = Palette::kTabSelected, .shape = SpriteShape::Ring});
     marker.outlineWidth = L::kMarkerRing;
     ui->_stationMarker = marker.GetRectTransform();

@@ -25,11 +25,6 @@ namespace {
 
 using Tool = ScreenLayout::TuningPanel;
 
-/// Hung from the top edge of the header, at `at`.
-Place FromTop(engine::Vector2 at, engine::Vector2 size) {
-    return {.position = at, .size = size, .anchor = {0.5f, 1.0f}};
-}
-
 struct Header {
     LevelProgressUI* ui = nullptr;
     engine::RectTransform* band = nullptr;
@@ -41,18 +36,11 @@ Header BuildHeader(const UiKit& kit, engine::GameObject& canvas) {
     using L = ScreenLayout::Header;
     engine::GameObject& header = kit.Stretched("Header", canvas);
     auto* ui = header.AddComponent<LevelProgressUI>();
-    engine::Image& band = UiKit::Fill(kit.Object("Back", header,
-                                                 {.position = {0.0f, -L::kHeight},
-                                                  .size = {0.0f, L::kHeight + L::kCapHeight},
-                                                  .anchor = {0.0f, 1.0f},
-                                                  .pivot = engine::Vector2{0.5f, 0.0f},
-                                                  .anchorMax = engine::Vector2{1.0f, 1.0f}}),
-                                      Palette::kHeaderBackground);
+    engine::Image& band =
+        UiKit::Fill(kit.Object("Back", header, L::kBand), Palette::kHeaderBackground);
 
-    ui->_levelName = &kit.Text("LevelName", header, FromTop(L::kLevelNameAt, L::kLevelNameSize),
-                               {.font = L::kLevelNameFont});
-    engine::GameObject& bar =
-        kit.Object("Progress", header, FromTop(L::kProgressAt, L::kProgressSize));
+    ui->_levelName = &kit.Text("LevelName", header, L::kLevelName, {.font = L::kLevelNameFont});
+    engine::GameObject& bar = kit.Object("Progress", header, L::kProgress);
     UiKit::Fill(bar, Palette::kProgressTrack);
     ui->_progress = bar.AddComponent<engine::Slider>();
     ui->_progress->SetInteractable(false);
@@ -61,26 +49,21 @@ Header BuildHeader(const UiKit& kit, engine::GameObject& canvas) {
     ui->_progress->fillRect =
         engine::Ref<engine::RectTransform>(fill.GetComponent<engine::RectTransform>());
 
-    Place progressText = FromTop(L::kProgressTextAt, L::kProgressTextSize);
-    progressText.pivot = engine::Vector2{0.0f, 1.0f};
-    ui->_progressText = &kit.Text("ProgressText", header, progressText,
+    ui->_progressText = &kit.Text("ProgressText", header, L::kProgressText,
                                   {.font = L::kSmallFont, .align = engine::TextAlignH::Left});
-    ui->_money = &kit.Text("Money", header, FromTop(L::kMoneyAt, L::kMoneySize),
-                           {.font = L::kMoneyFont, .color = Palette::kMoney});
-    ui->_moneyPerSec =
-        &kit.Text("MoneyPerSec", header, FromTop(L::kMoneyPerSecAt, L::kMoneyPerSecSize),
-                  {.font = L::kSmallFont});
+    ui->_money =
+        &kit.Text("Money", header, L::kMoney, {.font = L::kMoneyFont, .color = Palette::kMoney});
+    ui->_moneyPerSec = &kit.Text("MoneyPerSec", header, L::kMoneyPerSec, {.font = L::kSmallFont});
     return {ui, band.GetRectTransform()};
 }
 
 void BuildSaveNotice(const UiKit& kit, engine::GameObject& header) {
     using L = ScreenLayout::SaveNotice;
-    engine::GameObject& o = kit.Object(
-        "SaveNotice", header, FromTop({0.0f, -ScreenLayout::Header::kHeight - L::kGap}, L::kSize));
+    engine::GameObject& o = kit.Object("SaveNotice", header, L::kStrip);
     auto* notice = o.AddComponent<SaveNotice>();
     engine::GameObject& strip = kit.Stretched("Strip", o);
     // It takes no touches: the map under it still takes drags.
-    UiKit::Paint(strip, {.color = Palette::kWarning, .corner = L::kSize.y / 2.0f});
+    UiKit::Paint(strip, {.color = Palette::kWarning, .corner = L::kStrip.size.y / 2.0f});
     kit.FillText("Text", strip, {.font = L::kFont}, SaveNotice::kText);
     strip.SetActive(false);
     notice->strip = &strip;
@@ -127,8 +110,7 @@ engine::Button* PanelButton(const UiKit& kit, engine::GameObject* content, const
 void BuildWipeConfirmation(const UiKit& kit, AdminPanel& panel, engine::GameObject& content) {
     engine::GameObject& dialog = kit.Stretched("ConfirmWipe", content);
     UiKit::Fill(dialog, Palette::kToolBackground);
-    kit.Text("Question", dialog, {.position = Tool::kQuestionAt, .size = Tool::kQuestionSize},
-             {.font = Tool::kQuestionFont},
+    kit.Text("Question", dialog, Tool::kQuestion, {.font = Tool::kQuestionFont},
              "Wipe every saved value and start a fresh game? This cannot be undone.");
     AdminPanel* p = &panel;
     const float x = (Tool::kButtonSize.x + Tool::kButtonGap) / 2.0f;
@@ -144,8 +126,7 @@ void BuildWipeConfirmation(const UiKit& kit, AdminPanel& panel, engine::GameObje
 }
 
 void BuildAdminPanel(const UiKit& kit, AdminPanel& panel) {
-    engine::GameObject* content =
-        &kit.Object("Content", panel.GetGameObject(), {.size = Tool::kSize});
+    engine::GameObject* content = &kit.Object("Content", panel.GetGameObject(), Tool::kContent);
     UiKit::Fill(*content, Palette::kToolBackground);
     panel.content = content;
 

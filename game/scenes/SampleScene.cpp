@@ -101,12 +101,8 @@ void SampleScene::BuildContentError(engine::Runtime& rt, const std::vector<std::
         body += file + "\n";
     }
     body += "\nReinstalling the game mends it. Your saved progress is kept as it is.";
-    kit.Text("Title", canvas,
-             {.position = {0.0f, L::kTitleY}, .size = {L::kTextWidth, L::kTitleHeight}},
-             {.font = L::kTitleFont}, "Rushline cannot start");
-    kit.Text("Message", canvas,
-             {.position = {0.0f, L::kMessageY}, .size = {L::kTextWidth, L::kMessageHeight}},
-             {.font = L::kMessageFont}, body);
+    kit.Text("Title", canvas, L::kTitle, {.font = L::kTitleFont}, "Rushline cannot start");
+    kit.Text("Message", canvas, L::kMessage, {.font = L::kMessageFont}, body);
 }
 
 MetroParts SampleScene::BuildWith(engine::Runtime& rt, const std::vector<LevelMap>& maps) {
@@ -119,7 +115,7 @@ MetroParts SampleScene::BuildWith(engine::Runtime& rt, const std::vector<LevelMa
     manager->upgradeStationData = &context.upgradeStationData;
     manager->upgradeTrainData = &context.upgradeTrainData;
 
-    engine::GameObject* cameraObject = rt.CreateObject("Main Camera");
+    engine::GameObject* cameraObject = rt.CreateObject(kCamera);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographicSize = SceneLayout::kCameraSize;
     camera->backgroundColor = SceneLayout::kBackground;

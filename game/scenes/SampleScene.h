@@ -28,6 +28,8 @@ namespace game {
 class SampleScene {
 public:
     static constexpr const char* kName = "SampleScene";
+    /// The map's camera.
+    static constexpr const char* kCamera = "Main Camera";
     /// The canvas of the screen shown instead of the game when a level cannot be read.
     static constexpr const char* kContentErrorCanvas = "ContentErrorCanvas";
     using Extension = std::function<void(engine::Runtime&, const MetroParts&)>;

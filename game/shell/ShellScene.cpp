@@ -49,8 +49,7 @@ constexpr float kSoundsVolume = 1.0f;
 
 /// A popup's message, under its title.
 void Message(const UiKit& kit, engine::GameObject& panel, const char* text) {
-    kit.Text("Text", panel,
-             {.position = PopupLayout::kMessageAt, .size = PopupLayout::kMessageSize},
+    kit.Text("Text", panel, PopupLayout::kMessage,
              {.font = PopupLayout::kBodyFont, .color = Palette::kBody}, text);
 }
 
@@ -83,13 +82,12 @@ engine::Ref<engine::Button> SwitchRow(const UiKit& kit, engine::GameObject& pane
                    Palette::kSecondary, "");
     engine::GameObject& o = button.GetGameObject();
     const TextStyle caption{.font = PopupLayout::kButtonFont};
-    kit.Text("Caption", o, {.position = L::kCaptionAt, .size = L::kCaptionSize}, caption, name);
-    const Place marker{.position = L::kSwitchAt, .size = L::kSwitchSize};
+    kit.Text("Caption", o, L::kCaption, caption, name);
     on = engine::Ref<engine::GameObject>(
-        &kit.Text("On", o, marker, {.font = caption.font, .color = Palette::kSwitchOn}, "ON")
+        &kit.Text("On", o, L::kSwitch, {.font = caption.font, .color = Palette::kSwitchOn}, "ON")
              .GetGameObject());
     off = engine::Ref<engine::GameObject>(
-        &kit.Text("Off", o, marker, {.font = caption.font, .color = Palette::kSwitchOff}, "OFF")
+        &kit.Text("Off", o, L::kSwitch, {.font = caption.font, .color = Palette::kSwitchOff}, "OFF")
              .GetGameObject());
     return engine::Ref<engine::Button>(&button);
 }
@@ -116,9 +114,7 @@ void BuildSettingsPopup(const UiKit& kit, engine::GameObject& root, const ShellS
     y -= L::kRowHeight;
     popup.m_Policy = link("Policy", Palette::kSecondary, "Privacy policy");
     popup.m_Version = engine::Ref<engine::TextLabel>(&kit.Text(
-        "Version", panel,
-        {.position = {0.0f, -L::kHeight / 2.0f + L::kVersionAboveBottom}, .size = L::kVersionSize},
-        {.font = L::kVersionFont, .color = Palette::kBody}));
+        "Version", panel, L::kVersion, {.font = L::kVersionFont, .color = Palette::kBody}));
     popup.policyUrl = settings.privacyPolicyUrl;
     popup.storeWebPageUrl = settings.storeWebPageUrl;
 }
@@ -143,9 +139,7 @@ void BuildRateUsPopup(const UiKit& kit, engine::GameObject& root, const ShellSet
 void BuildSettingsButton(const UiKit& kit, engine::GameObject& safeArea) {
     using L = ScreenLayout::SettingsButton;
     engine::Button& button =
-        kit.Button("SettingsButton", safeArea,
-                   {.position = L::kOffset, .size = L::kSize, .anchor = {1.0f, 1.0f}},
-                   Palette::kIconButton, "");
+        kit.Button("SettingsButton", safeArea, L::kButton, Palette::kIconButton, "");
     engine::GameObject& o = button.GetGameObject();
     o.AddComponent<SettingsButton>();
     for (int i = -1; i <= 1; ++i) {

@@ -39,8 +39,6 @@ public:
     static constexpr const char* kCanvas = "ShellCanvas";
     static constexpr const char* kAudio = "AudioSystem";
     static constexpr const char* kVibrator = "Vibrator";
-    /// The map's camera, as the map builder names it.
-    static constexpr const char* kCamera = "Main Camera";
 
     static ShellParts Install(const UiKit& kit, const MetroParts& metro,
                               const EconomyParts& economy, const UpgradeParts& upgrades,

@@ -103,12 +103,10 @@ PricePill UiKit::Pill(const std::string& name, engine::GameObject& parent,
     PricePill pill;
     pill.pill = &Icon(name, parent, place, {.color = Palette::kPill, .corner = place.size.y / 2.0f})
                      .GetGameObject();
-    pill.coin =
-        &Icon("Coin", *pill.pill, {.position = {L::kCoinX, 0.0f}, .size = {L::kCoin, L::kCoin}},
-              {.color = Palette::kGold, .shape = engine::SpriteShape::Circle})
-             .GetGameObject();
-    pill.price = &Text("Price", *pill.pill, {.position = {L::kPriceX, 0.0f}, .size = L::kPriceSize},
-                       {.font = L::kPriceFont});
+    pill.coin = &Icon("Coin", *pill.pill, L::kCoin,
+                      {.color = Palette::kGold, .shape = engine::SpriteShape::Circle})
+                     .GetGameObject();
+    pill.price = &Text("Price", *pill.pill, L::kPrice, {.font = L::kPriceFont});
     return pill;
 }
 
@@ -145,17 +143,16 @@ TabHandles UiKit::Tab(const std::string& name, engine::GameObject& parent, Vecto
                       const std::string& caption) const {
     using L = ScreenLayout::Tab;
     const Place whole{.size = L::kSize};
-    const Place captionPlace{.position = {L::kCaptionX, 0.0f}, .size = L::kCaptionSize};
     TabHandles tab;
     engine::GameObject& o = Object(name, parent, {.position = position, .size = L::kSize});
     tab.button = CardButton(o, engine::Color::Clear()).button;
     tab.selected = &Icon("Active", o, whole, {.color = Palette::kTabSelected}).GetGameObject();
-    Text("Caption", *tab.selected, captionPlace, {.font = L::kFont}, caption);
+    Text("Caption", *tab.selected, L::kCaption, {.font = L::kFont}, caption);
     tab.unselected =
         &Icon("Inactive", o, whole, {.color = Palette::kTabUnselected}).GetGameObject();
-    Text("Caption", *tab.unselected, captionPlace, {.font = L::kFont, .color = Palette::kMuted},
+    Text("Caption", *tab.unselected, L::kCaption, {.font = L::kFont, .color = Palette::kMuted},
          caption);
-    tab.icon = &Icon("Icon", o, {.position = {L::kIconX, 0.0f}, .size = L::kIconSize},
+    tab.icon = &Icon("Icon", o, L::kIcon,
                      {.color = Palette::kTabIconSelected, .shape = engine::SpriteShape::Circle});
     return tab;
 }

@@ -11,13 +11,13 @@
 // Never: keeps state of its own between calls, or decides what a control does when pressed.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/TextLabel.h"
 #include "game/ui/Palette.h"
+#include "game/ui/Place.h"
 #include "game/ui/ScreenLayout.h"
 
 namespace engine {
@@ -32,17 +32,6 @@ class Runtime;
 namespace game {
 
 class UiFeedback;
-
-/// Where a widget goes in its parent: its anchor is a point of the parent (0..1 each way) and
-/// its pivot the same point of itself, unless `pivot` says otherwise.
-struct Place {
-    engine::Vector2 position{0.0f, 0.0f};  ///< from the anchor to the pivot, canvas units
-    engine::Vector2 size{100.0f, 100.0f};  ///< beyond the anchors' span, when they span
-    engine::Vector2 anchor{0.5f, 0.5f};
-    std::optional<engine::Vector2> pivot = std::nullopt;
-    /// With it, the rectangle's anchors span from `anchor` to here (a band along an edge).
-    std::optional<engine::Vector2> anchorMax = std::nullopt;
-};
 
 struct TextStyle {
     float font = 36.0f;
