@@ -20,13 +20,6 @@ struct Place {
     std::optional<engine::Vector2> pivot = std::nullopt;
     /// With it, the anchors span from `anchor` to here (a band along an edge).
     std::optional<engine::Vector2> anchorMax = std::nullopt;
-
-    /// The same place moved by `offset`.
-    constexpr Place MovedBy(engine::Vector2 offset) const {
-        Place moved = *this;
-        moved.position = {position.x + offset.x, position.y + offset.y};
-        return moved;
-    }
 };
 
 }  // namespace game
