@@ -24,12 +24,13 @@ TEST(UiKitTest, KitButtonsShrinkAndClickThroughTheFeedbackToolButtonsDoNeither) 
     engine::GameObject& canvas = kit.Canvas("Canvas", 0).GetGameObject();
     int plays = 0;
     int tools = 0;
-    engine::Button& play = kit.Button("Play", canvas, {.position = {0.0f, 300.0f}, .size = {400.0f, 120.0f}},
-                                      Palette::kPrimary, "Play");
+    engine::Button& play =
+        kit.Button("Play", canvas, {.position = {0.0f, 300.0f}, .size = {400.0f, 120.0f}},
+                   Palette::kPrimary, "Play");
     play.onClick.AddListener([&] { ++plays; });
-    engine::Button& tool = kit.PlainButton("Tool", canvas,
-                                           {.position = {0.0f, -300.0f}, .size = {400.0f, 120.0f}},
-                                           Palette::kToolButton, "Tool", 30.0f);
+    engine::Button& tool =
+        kit.PlainButton("Tool", canvas, {.position = {0.0f, -300.0f}, .size = {400.0f, 120.0f}},
+                        Palette::kToolButton, "Tool", 30.0f);
     tool.onClick.AddListener([&] { ++tools; });
 
     EXPECT_NE(dynamic_cast<game::ScalableButton*>(&play), nullptr);
@@ -66,8 +67,7 @@ TEST(UiKitTest, APopupFrameIsHiddenAndWhenShownBlocksWhatIsUnderIt) {
     ASSERT_TRUE(h.TapObject("Canvas/Popup/Panel/Close"));
     EXPECT_EQ(closes, 1);
     // The close button sits in the panel's top-right corner.
-    const engine::Rect panel =
-        frame.panel->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect panel = frame.panel->GetComponent<engine::RectTransform>()->ScreenRect();
     const engine::Rect close =
         frame.close->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_GT(close.x, panel.x + panel.width / 2.0f);
