@@ -121,7 +121,7 @@ void BuyStationButton::Update() {
                 .DelayedCall(
                     kCameraMoveDelay,
                     [this, station] {
-                        if (StationMetro* s = station.Get(); s != nullptr && moveCameraTo) {
+                        if (StationMetro* s = station.Get()) {
                             moveCameraTo(s->GetTransform().Position());
                         }
                     },

@@ -10,12 +10,11 @@
 // Frame phase: Update. Purchases run in the Input phase (the button's click).
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "game/common/Hook.h"
 
 namespace engine {
 class Button;
@@ -42,9 +41,8 @@ public:
     /// The object of the rewarded-ad alternative, shown while the price is out of reach; the
     /// rewards side subscribes its reward to a forced purchase.
     engine::GameObject* _rewardedAdButton = nullptr;
-    /// Moves the map camera to a world position (CameraManager.MoveTo); set once the camera
-    /// manager exists, skipped while empty.
-    std::function<void(engine::Vector3)> moveCameraTo;
+    /// Moves the map camera to a world position (CameraManager.MoveTo); the shell connects it.
+    Hook<void(engine::Vector3)> moveCameraTo;
 
     static GameManager* Manager();
     /// The cached camera, filled with the scene's main camera first.

@@ -1,16 +1,30 @@
 // EconomyScene — adds the economy's parts to the game scene: the controllers the game manager's
-// start-up creates (upgrades at step 5, station purchase at step 8) and the station purchase
-// button on the map canvas. Called by the scene's extension after the map is built; the button
-// gets its component from the same options as the upgrade controls (the shell's press look and
-// click sound), a plain button by default.
+// start-up creates (StartupStep::CreateControllers for the upgrades, CreateStationController for
+// the station purchase) and the station purchase button on the map canvas.
+//
+// Object names (for scripted taps): "MapCanvas/BuyStationButton/Button".
 #pragma once
 
-#include "engine/core/Runtime.h"
-#include "game/economy/UpgradeScene.h"
+#include "game/metro/MetroParts.h"
+
+namespace engine {
+class RectTransform;
+}
 
 namespace game {
 
-class GameManager;
+class BuyStationButton;
+class EconomyControllers;
+class UiKit;
+
+/// What the economy built, for the parts installed after it; all empty when it is left out.
+struct EconomyParts {
+    /// The upgrade manager and the station purchase controller, once the start-up made them.
+    EconomyControllers* controllers = nullptr;
+    BuyStationButton* purchase = nullptr;
+    /// The price button's rectangle, framed by the camera with the station on offer.
+    engine::RectTransform* purchaseButton = nullptr;
+};
 
 class EconomyScene {
 public:
@@ -18,8 +32,7 @@ public:
     static constexpr const char* kMapCanvas = "MapCanvas";
     static constexpr const char* kBuyButton = "BuyStationButton";
 
-    static void Install(engine::Runtime& rt, GameManager& manager,
-                        const UpgradeSceneOptions& options = {});
+    static EconomyParts Install(const UiKit& kit, const MetroParts& metro);
 };
 
 }  // namespace game

@@ -1,3 +1,5 @@
+// Sections: registration, showing and per frame · following the station (its position, the body
+// kept in the visible area) · the view (tints, texts, tabs) · actions.
 #include "game/economy/StationUpgradeUI.h"
 
 #include <algorithm>
@@ -45,6 +47,8 @@ std::string LevelText(bool max, int level) {
 }
 
 }  // namespace
+
+// ---- registration, showing and per frame -----------------------------------------------------
 
 GameManager* StationUpgradeUI::Manager() {
     return GameManager::Instance();
@@ -130,6 +134,8 @@ void StationUpgradeUI::Update() {
     }
 }
 
+// ---- following the station ------------------------------------------------------------------
+
 void StationUpgradeUI::UpdatePosition() {
     StationMetro* station = _station.Get();
     engine::Camera* cam = Cam();
@@ -151,7 +157,7 @@ void StationUpgradeUI::UpdatePosition() {
 
 engine::Rect StationUpgradeUI::AreaInParent() {
     const engine::Rect whole = _parent->LocalRect();
-    const engine::Rect screen = visibleArea ? visibleArea() : engine::Rect{};
+    const engine::Rect screen = visibleArea();
     engine::Vector2 low;
     engine::Vector2 high;
     if (screen.width <= 0.0f || screen.height <= 0.0f ||
@@ -221,6 +227,8 @@ engine::Vector2 StationUpgradeUI::KeptInside(engine::Vector2 station) {
     at.y = yLow <= yHigh ? std::clamp(station.y, yLow, yHigh) : yHigh;  // too tall: top first
     return at;
 }
+
+// ---- the view -------------------------------------------------------------------------------
 
 void StationUpgradeUI::Tint(engine::Button* button, bool enough, engine::Color yes,
                             engine::Color no) {
@@ -305,6 +313,8 @@ void StationUpgradeUI::ShowTrainTab() {
         _passengerTabIcon->color = _inactiveTabColor;
     }
 }
+
+// ---- actions --------------------------------------------------------------------------------
 
 void StationUpgradeUI::UpgradePassengers() {
     if (StationMetro* station = _station.Get()) {

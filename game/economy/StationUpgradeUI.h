@@ -21,12 +21,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UiEvent.h"
+#include "game/common/Hook.h"
 
 namespace engine {
 class Button;
@@ -89,8 +89,8 @@ public:
     /// Optional: a mark that stays on the station when the panel is kept inside.
     engine::RectTransform* _stationMarker = nullptr;
     /// The part of the screen the map is seen through (pixels), between the header and the
-    /// cards; empty or returning an empty rectangle: the whole parent.
-    std::function<engine::Rect()> visibleArea;
+    /// cards; an empty rectangle (also with nothing connected): the whole parent.
+    Hook<engine::Rect()> visibleArea;
 
     // ---- statics -------------------------------------------------------------------------------
     /// Opens the registered panel for `station` (nothing without a panel). While the panel is

@@ -63,9 +63,7 @@ void StationsController::BuySelectedStation(bool force) {
         Rounding::AwayFromZero(price * _gameData->openStationProgression, 0);
     _gameData->openedStationsCount += 1;
     ActivationPerspectiveStation(price);
-    if (trackStationOpened) {
-        trackStationOpened();
-    }
+    trackStationOpened();
 }
 
 bool StationsController::RetryChoice() {

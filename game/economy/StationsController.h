@@ -7,10 +7,9 @@
 // of all lines (the runtime's seeded random source) and is not saved: a reload chooses afresh.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/common/Hook.h"
 
 namespace game {
 
@@ -29,9 +28,9 @@ public:
     StationMetro* NextToBuyStation() const { return _nextToBuyStation.Get(); }
     /// Raised when a station is chosen as the next one to buy (not when the choice is cleared).
     engine::Event<> NextToBuyStationChanged;
-    /// Reports each purchase to analytics (AnalyticSystem.TrackStationOpened); set by the scene
-    /// builder once analytics exists, skipped while empty.
-    std::function<void()> trackStationOpened;
+    /// Reports each purchase to analytics (AnalyticSystem.TrackStationOpened); the analytics
+    /// side connects it.
+    Hook<void()> trackStationOpened;
 
     /// Refreshes every line of the current level and picks one of their buyable stations.
     void SetNextStation();

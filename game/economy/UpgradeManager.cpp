@@ -40,8 +40,7 @@ void UpgradeManager::Finish(bool recalcMoneyPerSec, bool count) {
     }
     if (CanShowUpgradeInter()) {
         // The advertising side decides whether one really shows (its cooldown policy).
-        if (GameManager* manager = GameManager::Instance();
-            manager && manager->hooks.showInterstitial) {
+        if (GameManager* manager = GameManager::Instance()) {
             manager->hooks.showInterstitial("upgrade");
         }
     }

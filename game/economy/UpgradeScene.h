@@ -3,30 +3,29 @@
 // opens (the game manager's station-tap hook). Both live on their own screen canvas, over the
 // map's controls and under the header (with its tuning panel) and the shell's popups.
 //
-// Called by the scene's extension after EconomyScene::Install. `addButton` lets the caller give
-// the buttons the shell's press look and click sound; by default they are plain buttons.
-//
 // Object names (for scripted taps): "UpgradeCanvas/SafeArea/UpgradeBar/<Cost|Metro|Offline|
 // Speed>UpgradeButton/Button"; the panel "UpgradeCanvas/StationUpgradeUI" with
 // "Body/PassengerTab", "Body/TrainTab", "Body/PassengerContent/Upgrade",
 // "Body/TrainContent/Buy/Button" and "Body/TrainContent/Upgrade/Button".
 #pragma once
 
-#include <functional>
-
-#include "engine/core/Runtime.h"
+#include "game/metro/MetroParts.h"
 
 namespace engine {
-class Button;
+class RectTransform;
 }
 
 namespace game {
 
-class GameManager;
+class StationUpgradeUI;
+class UiKit;
 
-struct UpgradeSceneOptions {
-    /// Adds the button component to a control's object; empty: a plain engine::Button.
-    std::function<engine::Button*(engine::GameObject&)> addButton;
+/// What the upgrade controls built, for the parts installed after them; all empty when they
+/// are left out.
+struct UpgradeParts {
+    /// The bar of upgrade cards, what covers the map at the bottom.
+    engine::RectTransform* cards = nullptr;
+    StationUpgradeUI* stationPanel = nullptr;
 };
 
 class UpgradeScene {
@@ -35,8 +34,7 @@ public:
     static constexpr const char* kPanel = "StationUpgradeUI";
     static constexpr const char* kBar = "UpgradeBar";
 
-    static void Install(engine::Runtime& rt, GameManager& manager,
-                        const UpgradeSceneOptions& options = {});
+    static UpgradeParts Install(const UiKit& kit, const MetroParts& metro);
 };
 
 }  // namespace game

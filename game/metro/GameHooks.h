@@ -2,57 +2,61 @@
 // folders (save and load, bonuses, upgrades, camera, advertising, audio, haptics, popups,
 // analytics, the station upgrade panel).
 //
-// The scene builder fills in the hooks of the parts that exist; an empty hook is skipped and
-// the documented neutral value is used (modifiers 1.0). The metro code never depends on those
-// folders directly, so they can build on it without a dependency cycle.
+// The parts that exist connect to them when the scene is composed (game/setup); a hook nothing
+// is connected to does nothing, and a value hook answers its neutral value (the modifiers 1.0).
+// The metro code never depends on those folders directly, so they can build on it without a
+// dependency cycle.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "game/common/Hook.h"
 
 namespace game {
 
 class StationMetro;
 
 struct GameHooks {
-    // ---- start-up sequence of the game manager, in the order they run ---------------------------
-    /// Step 3: fills GameData from the store, sets CurrentLevel and restores the current level's
-    /// lines. When empty, CurrentLevel is taken from `curLevelIndex` (clamped to the last level).
-    std::function<void()> loadGame;
-    /// Step 4: Init of the speed, money and vip bonus controllers.
-    std::function<void()> initBonuses;
-    /// Step 5: creates the upgrade manager and the offline reward controller.
-    std::function<void()> createControllers;
-    /// Step 8: creates the station purchase controller (its first pass refreshes every line).
-    std::function<void()> createStationController;
-    /// Step 9: gives the camera the level's bounds and start position.
-    std::function<void(const engine::Rect& bounds, engine::Vector3 startPosition)> setCameraBorder;
-    /// Step 11 (1 s after start) and at the end of every station opening.
-    std::function<void()> checkLevelComplete;
-    /// Step 12: reports the level start.
-    std::function<void()> trackLevelStarted;
-    /// Every frame: offers the rate-us popup when it may be shown.
-    std::function<void()> rateUsCheck;
+    // ---- start-up: each at its StartupStep, in that order -------------------------------------
+    /// StartupStep::LoadGame: fills GameData from the store, sets CurrentLevel and restores the
+    /// current level's lines. Without it, CurrentLevel is taken from `curLevelIndex` (clamped to
+    /// the last level).
+    Hook<void()> loadGame;
+    /// StartupStep::InitBonuses: Init of the speed, money and vip bonus controllers.
+    Hook<void()> initBonuses;
+    /// StartupStep::CreateControllers: creates the upgrade manager and the offline reward
+    /// controller.
+    Hook<void()> createControllers;
+    /// StartupStep::CreateStationController: creates the station purchase controller (its first
+    /// pass refreshes every line).
+    Hook<void()> createStationController;
+    /// StartupStep::SetCameraBorder: gives the camera the level's bounds and start position.
+    Hook<void(const engine::Rect& bounds, engine::Vector3 startPosition)> setCameraBorder;
+    /// StartupStep::ScheduleChecks (1 s after start), and at the end of every station opening.
+    Hook<void()> checkLevelComplete;
+    /// StartupStep::TrackLevelStarted: reports the level start.
+    Hook<void()> trackLevelStarted;
+    /// Every frame: offers the rate-us popup when it may be shown. Connected before the first
+    /// frame or never: a manager without it leaves the frame's update list.
+    Hook<void()> rateUsCheck;
 
     // ---- economy -------------------------------------------------------------------------------
-    /// Money bonus factor: 3.0 while the bonus runs, else 1.0 (1.0 when empty).
-    std::function<float()> moneyModifier;
-    /// Train speed bonus factor: 3.0 while the bonus runs, else 1.0 (1.0 when empty).
-    std::function<float()> speedModifier;
+    /// Money bonus factor: 3.0 while the bonus runs, else 1.0.
+    Hook<float()> moneyModifier{1.0f};
+    /// Train speed bonus factor: 3.0 while the bonus runs, else 1.0.
+    Hook<float()> speedModifier{1.0f};
     /// The money sound of a payment.
-    std::function<void()> playMoney;
+    Hook<void()> playMoney;
 
-    // ---- station opening and taps
-    // ----------------------------------------------------------------
-    std::function<void()> unZoomCamera;
+    // ---- station opening and taps --------------------------------------------------------------
+    Hook<void()> unZoomCamera;
     /// Requests an interstitial advertisement for a placement ("open_station").
-    std::function<void(std::string_view placement)> showInterstitial;
-    std::function<void()> playOpenStation;
-    std::function<void()> vibrate;
+    Hook<void(std::string_view placement)> showInterstitial;
+    Hook<void()> playOpenStation;
+    Hook<void()> vibrate;
     /// Opens the station upgrade panel for a tapped station.
-    std::function<void(StationMetro& station)> showStationUpgrade;
+    Hook<void(StationMetro& station)> showStationUpgrade;
 };
 
 }  // namespace game

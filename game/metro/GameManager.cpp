@@ -29,77 +29,76 @@ double IncomeFactor(int metroLevel) {
 
 }  // namespace
 
-// ---- registration ---------------------------------------------------------------------------
-
-void GameManager::Awake() {
-    GameManager* registered = Instance();
-    if (registered != nullptr && registered != this) {
-        GetRuntime().Destroy(&GetGameObject());
-        return;
-    }
-    instance_ = engine::Ref<GameManager>(this);
-    registered_ = true;
-}
-
-void GameManager::OnDestroy() {
-    if (registered_ && Instance() == this) {
-        instance_.Reset();
-    }
-}
-
 // ---- start-up sequence ----------------------------------------------------------------------
 
 void GameManager::Start() {
-    if (!registered_) {
+    if (IsDuplicate()) {
         return;
     }
-    GetRuntime().Clock().SetTargetFrameRate(kTargetFrameRate);  // 1
-    engine::Log::SetEnabled(false);                             // 2
+    for (const StartupStep step : kStartupSteps) {
+        RunStartupStep(step);
+    }
+}
 
-    if (hooks.loadGame) {  // 3
-        hooks.loadGame();
+void GameManager::RunStartupStep(StartupStep step) {
+    switch (step) {
+        case StartupStep::CapFrameRate:
+            GetRuntime().Clock().SetTargetFrameRate(kTargetFrameRate);
+            return;
+        case StartupStep::SilenceLog:
+            engine::Log::SetEnabled(false);
+            return;
+        case StartupStep::LoadGame:
+            hooks.loadGame();
+            if (currentLevel_ == nullptr) {
+                ChooseCurrentLevel();
+            }
+            return;
+        case StartupStep::InitBonuses:
+            hooks.initBonuses();
+            return;
+        case StartupStep::CreateControllers:
+            hooks.createControllers();
+            return;
+        case StartupStep::ShowCurrentLevel:
+            ShowOnlyCurrentLevel();
+            return;
+        case StartupStep::InitializeLevel:
+            if (currentLevel_ != nullptr) {
+                currentLevel_->InitializationLevel();
+            }
+            return;
+        case StartupStep::CreateStationController:
+            hooks.createStationController();
+            return;
+        case StartupStep::SetCameraBorder:
+            if (currentLevel_ != nullptr) {
+                hooks.setCameraBorder(currentLevel_->CameraRestrictionsRect,
+                                      currentLevel_->camPositionLevel);
+            }
+            return;
+        case StartupStep::Unpause:
+            pause_ = false;
+            return;
+        case StartupStep::ScheduleChecks:
+            ScheduleStartChecks();
+            return;
+        case StartupStep::TrackLevelStarted:
+            hooks.trackLevelStarted();
+            return;
     }
-    if (currentLevel_ == nullptr) {
-        ChooseCurrentLevel();
-    }
-    if (hooks.initBonuses) {  // 4
-        hooks.initBonuses();
-    }
-    if (hooks.createControllers) {  // 5
-        hooks.createControllers();
-    }
-    ShowOnlyCurrentLevel();  // 6
-    if (currentLevel_ != nullptr) {
-        currentLevel_->InitializationLevel();  // 7
-    }
-    if (hooks.createStationController) {  // 8
-        hooks.createStationController();
-    }
-    if (hooks.setCameraBorder && currentLevel_ != nullptr) {  // 9
-        hooks.setCameraBorder(currentLevel_->CameraRestrictionsRect,
-                              currentLevel_->camPositionLevel);
-    }
-    pause_ = false;  // 10
+}
 
-    engine::TweenScheduler& tweens = engine::Tweens(*this);  // 11
+void GameManager::ScheduleStartChecks() {
+    engine::TweenScheduler& tweens = engine::Tweens(*this);
     tweens
         .DelayedCall(
             kMoneyPerSecDelay, [this] { NewCalcMoneyPerSec(); }, true)
         .SetTarget(this);
     tweens
         .DelayedCall(
-            kLevelCompleteCheckDelay,
-            [this] {
-                if (hooks.checkLevelComplete) {
-                    hooks.checkLevelComplete();
-                }
-            },
-            true)
+            kLevelCompleteCheckDelay, [this] { hooks.checkLevelComplete(); }, true)
         .SetTarget(this);
-
-    if (hooks.trackLevelStarted) {  // 12
-        hooks.trackLevelStarted();
-    }
 }
 
 void GameManager::ChooseCurrentLevel() {
@@ -121,7 +120,7 @@ void GameManager::ShowOnlyCurrentLevel() {
 }
 
 void GameManager::Update() {
-    if (hooks.rateUsCheck) {
+    if (hooks.rateUsCheck.Connected()) {
         hooks.rateUsCheck();
     } else {
         Component::Update();  // nothing to do per frame: leave the update list
@@ -131,13 +130,12 @@ void GameManager::Update() {
 // ---- economy --------------------------------------------------------------------------------
 
 float GameManager::SpeedTrain() const {
-    const float modifier = hooks.speedModifier ? hooks.speedModifier() : 1.0f;
-    return gameData->speedTrainCurrent * modifier;
+    return gameData->speedTrainCurrent * hooks.speedModifier();
 }
 
 double GameManager::PaymentFor(int people, const StationMetro& station) const {
     const double factor = IncomeFactor(gameData->MetroLevel);
-    const float m = hooks.moneyModifier ? hooks.moneyModifier() : 1.0f;
+    const float m = hooks.moneyModifier();
     double income = Rounding::AwayFromZero(
         gameData->costCurrent * (factor * static_cast<double>(people)) * static_cast<double>(m), 2);
     const int level = station.StationLevel();
@@ -154,9 +152,7 @@ void GameManager::OnPayment(int people, StationMetro& station) {
     const double sum = gameData->Money() + income;
     gameData->SetMoney(sum >= kMax || std::isnan(sum) ? kMax : sum);
     station.ShowEffectCoin(Utils::Format(income));
-    if (hooks.playMoney) {
-        hooks.playMoney();
-    }
+    hooks.playMoney();
 }
 
 void GameManager::NewCalcMoneyPerSec() {

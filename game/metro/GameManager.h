@@ -6,17 +6,18 @@
 // `OnPayment`, the money-per-second estimate `NewCalcMoneyPerSec`, the effective train speed
 // and the game-wide `Pause` flag. Per frame it only runs the rate-us hook.
 //
-// Registration: at creation the first live manager becomes `Instance()`; a later one, while
-// the first is alive, destroys its own object. The instance is a weak handle, so it reads as
-// absent once its scene (or runtime) is gone, and a reloaded scene's manager registers anew.
+// Registration: a Singleton that goes with its scene. At creation the first live manager
+// becomes `Instance()`; a later one, while the first is alive, destroys its own object. The
+// instance is a weak handle, so it reads as absent once its scene (or runtime) is gone, and a
+// reloaded scene's manager registers anew.
 #pragma once
 
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "game/common/Singleton.h"
 #include "game/metro/GameData.h"
 #include "game/metro/GameHooks.h"
+#include "game/metro/StartupStep.h"
 #include "game/metro/UpgradeStationData.h"
 #include "game/metro/UpgradeTrainData.h"
 
@@ -25,11 +26,8 @@ namespace game {
 class Level;
 class StationMetro;
 
-class GameManager : public engine::Component {
+class GameManager : public Singleton<GameManager, InstanceLifetime::Scene> {
 public:
-    /// The registered live manager, or nullptr.
-    static GameManager* Instance() { return instance_.Get(); }
-
     // ---- references (set by the scene builder) ------------------------------------------------
     game::GameData* gameData = nullptr;
     const game::UpgradeStationData* upgradeStationData = nullptr;
@@ -38,11 +36,10 @@ public:
     int currentLevelIndex = 0;
     /// Every level of the game, all present in the scene; only the current one is active.
     std::vector<Level*> levels;
-    /// Calls into the other parts of the game; empty hooks are skipped.
+    /// Calls into the other parts of the game; a hook nothing is connected to does nothing.
     GameHooks hooks;
 
-    // ---- properties
-    // ------------------------------------------------------------------------------
+    // ---- properties ----------------------------------------------------------------------------
     game::GameData& GameData() const { return *gameData; }
     const game::UpgradeStationData& UpgradeStationData() const { return *upgradeStationData; }
     const game::UpgradeTrainData& UpgradeTrainData() const { return *upgradeTrainData; }
@@ -59,8 +56,7 @@ public:
     /// Effective base speed of trains, map units per second: current speed × speed bonus.
     float SpeedTrain() const;
 
-    // ---- economy
-    // ---------------------------------------------------------------------------------
+    // ---- economy -------------------------------------------------------------------------------
     /// A train finished boarding `people` passengers at `station`: pays, shows it, plays the sound.
     void OnPayment(int people, StationMetro& station);
     /// Recomputes GameData's MoneyPerSec (and so raises MoneyPerSecChanged).
@@ -68,22 +64,19 @@ public:
     /// The income one payment brings, without paying it (what OnPayment adds to Money).
     double PaymentFor(int people, const StationMetro& station) const;
 
-    // ---- lifecycle
-    // -------------------------------------------------------------------------------
-    void Awake() override;
+    // ---- lifecycle -----------------------------------------------------------------------------
+    /// The start-up: every StartupStep, in order.
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
+    void RunStartupStep(StartupStep step);
     void ChooseCurrentLevel();
     void ShowOnlyCurrentLevel();
-    engine::Routine DelayedStartCalls();
+    void ScheduleStartChecks();
 
-    static inline engine::Ref<GameManager> instance_;
     Level* currentLevel_ = nullptr;
     bool pause_ = false;
-    bool registered_ = false;
 };
 
 }  // namespace game

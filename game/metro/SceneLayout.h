@@ -11,6 +11,10 @@ struct SceneLayout {
     // ---- camera ----------------------------------------------------------------------------
     static constexpr float kCameraSize = 9.0f;  ///< half the view height
     static constexpr engine::Color kBackground{0.96f, 0.95f, 0.92f, 1.0f};
+    /// The player's pinch zoom, half view heights: as close as this, and as far on a 9:16
+    /// screen (a narrower one may zoom out further, to see as much of the map's width).
+    static constexpr float kMinZoom = 4.0f;
+    static constexpr float kMaxZoom = 16.0f;
 
     // ---- segments and plain points -----------------------------------------------------------
     static constexpr float kSegmentWidth = 0.24f;
@@ -48,8 +52,7 @@ struct SceneLayout {
     static constexpr engine::Vector2 kTrainBodySize{1.0f, 0.42f};
     static constexpr float kTrainCorner = 0.14f;
 
-    // ---- money pop-up and opening effect
-    // ---------------------------------------------------------
+    // ---- money pop-up and opening effect ---------------------------------------------------
     static constexpr engine::Vector3 kCoinOffset{0.0f, 0.55f, 0.0f};
     static constexpr engine::Vector3 kCoinRise{0.0f, 0.7f, 0.0f};
     static constexpr float kCoinSeconds = 0.9f;
@@ -60,8 +63,7 @@ struct SceneLayout {
     static constexpr int kCoinSorting = 30000;
     static constexpr int kUnlockParticles = 24;
 
-    // ---- edge arrow of the camera
-    // ------------------------------------------------------------------
+    // ---- edge arrow of the camera ----------------------------------------------------------
     /// The width of its base and its length to the tip: a slim arrow reads as one.
     static constexpr engine::Vector2 kCursorSize{0.5f, 0.85f};
     static constexpr engine::Color kCursor{0.16f, 0.17f, 0.2f, 1.0f};  ///< dark on the light map

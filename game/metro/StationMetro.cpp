@@ -1,3 +1,5 @@
+// Sections: properties · point hooks (skin and colour, set-up on its line, activation) · per
+// frame · opening · trains · purchases · passengers, pop-up, hints · lifecycle.
 #include "game/metro/StationMetro.h"
 
 #include <algorithm>
@@ -195,21 +197,13 @@ void StationMetro::Activation() {
     if (hooks == nullptr) {
         return;
     }
-    if (hooks->unZoomCamera) {
-        hooks->unZoomCamera();
-    }
-    if (hooks->checkLevelComplete) {
-        hooks->checkLevelComplete();
-    }
-    if (_gameData->openedStationsCount > 5 && hooks->showInterstitial) {
+    hooks->unZoomCamera();
+    hooks->checkLevelComplete();
+    if (_gameData->openedStationsCount > 5) {
         hooks->showInterstitial("open_station");
     }
-    if (hooks->playOpenStation) {
-        hooks->playOpenStation();
-    }
-    if (hooks->vibrate) {
-        hooks->vibrate();
-    }
+    hooks->playOpenStation();
+    hooks->vibrate();
 }
 
 // ---- per frame ------------------------------------------------------------------------------
@@ -435,8 +429,7 @@ void StationMetro::ShowEffectCoin(std::string_view money) {
 }
 
 void StationMetro::TapStation() {
-    GameHooks* hooks = Hooks();
-    if (hooks != nullptr && hooks->showStationUpgrade) {
+    if (GameHooks* hooks = Hooks()) {
         hooks->showStationUpgrade(*this);
     }
 }

@@ -28,7 +28,7 @@ void TrainMetro::InitializationTrain(const std::vector<Point*>& st, int currentS
                                      engine::Color passengerColor, int layerSprite, LineMetro& line,
                                      int levelTrain) {
     _gameManager = GameManager::Instance();
-    _line = &line;
+    line_ = &line;
     SetSpeed();
 
     _passengerColor = passengerColor;
@@ -130,14 +130,14 @@ void TrainMetro::CheckNextStation() {
     const int c = currentStationNumber_;
     const int n = PointCount();
     if (forwardDirection) {
-        if (c == n - 1 || !_line->CheckNextStation(c + 1)) {
+        if (c == n - 1 || !line_->CheckNextStation(c + 1)) {
             forwardDirection = false;
             GoBackward();
         } else {
             GoForward();
         }
     } else {
-        if (c == 0 || !_line->CheckNextStationBack(c - 1)) {
+        if (c == 0 || !line_->CheckNextStationBack(c - 1)) {
             forwardDirection = true;
             GoForward();
         } else {

@@ -48,7 +48,7 @@ public:
     /// Index of the point the train is heading for or standing at.
     int CurrentStationNumber() const { return currentStationNumber_; }
     void SetCurrentStationNumber(int index) { currentStationNumber_ = index; }
-    LineMetro* Line() const { return _line; }
+    LineMetro* Line() const { return line_; }
     /// Level T, 0 to M − 1 (clamped into the table); once initialised, writing recolours the body.
     int TrainLevel() const { return _trainLevel; }
     void SetTrainLevel(int level);
@@ -80,7 +80,7 @@ private:
     int PointCount() const { return static_cast<int>(_stations.size()); }
 
     GameManager* _gameManager = nullptr;
-    LineMetro* _line = nullptr;
+    LineMetro* line_ = nullptr;
     bool _initialized = false;
     bool _needToStop = false;
     engine::Color _passengerColor = engine::Color::White();

@@ -32,16 +32,10 @@ int LevelCompletion::CheckLevelComplete(Level& level) {
         buyable > 0 ? static_cast<float>(opened) / static_cast<float>(buyable) : 1.0f;
     manager->GameData().SetCurrentLevelProgress(progress);
     if (buyable == opened) {
-        if (showWinPopup) {
-            showWinPopup();
-        }
+        showWinPopup();
         manager->SetPause(true);
-        if (playWin) {
-            playWin();
-        }
-        if (trackLevelFinished) {
-            trackLevelFinished();
-        }
+        playWin();
+        trackLevelFinished();
     }
     return buyable - opened;
 }

@@ -9,9 +9,8 @@
 // reloads the game scene at the end of the frame.
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
+#include "game/common/Hook.h"
 
 namespace game {
 
@@ -26,12 +25,13 @@ public:
 
     // ---- set in the scene ----------------------------------------------------------------------
     SaveAndLoad* saveAndLoad = nullptr;
-    /// Shows the level-complete popup (Popup.Show<WinPopup>); set once the popups exist.
-    std::function<void()> showWinPopup;
-    /// The win sound (AudioSystem.PlayWin); set once audio exists.
-    std::function<void()> playWin;
-    /// Reports the finished level (AnalyticSystem.TrackLevelFinished); set once analytics exists.
-    std::function<void()> trackLevelFinished;
+    /// Shows the level-complete popup (Popup.Show<WinPopup>); the shell connects it.
+    Hook<void()> showWinPopup;
+    /// The win sound (AudioSystem.PlayWin); the shell connects it.
+    Hook<void()> playWin;
+    /// Reports the finished level (AnalyticSystem.TrackLevelFinished); the analytics side
+    /// connects it.
+    Hook<void()> trackLevelFinished;
 
     /// Recomputes the level's progress (0..1; a level with no station to buy counts as 1) and
     /// starts the win sequence when every station is open. Returns the stations still to open.

@@ -157,7 +157,7 @@ void SaveAndLoad::LoadGame() {
     }
     SavedGlobals::Load(read, *GD, NowText());
     SavedGlobals::RaiseToBases(*GD);
-    _loaded = true;
+    loaded_ = true;
     sinceSave_ = 0.0f;
 }
 
@@ -320,7 +320,7 @@ std::vector<std::string> SaveAndLoad::ParseStationsPrice(std::string_view statio
 // ---- saving -----------------------------------------------------------------------------------
 
 void SaveAndLoad::SaveGame() {
-    if (!_loaded) {
+    if (!loaded_) {
         return;
     }
     GD->lastSessionDate = NowText();
@@ -328,7 +328,7 @@ void SaveAndLoad::SaveGame() {
 }
 
 void SaveAndLoad::SaveLevel() {
-    if (!_loaded) {
+    if (!loaded_) {
         return;
     }
     engine::PreferencesStore* store = Store();
@@ -340,7 +340,7 @@ void SaveAndLoad::SaveLevel() {
     SavedValueWriter write(*store);
     write.Int(kTutorialStepKey, TutorialProgress::CurrentStep());
     write.Int(kLevelIndexKey, GD->curLevelIndex);
-    if (_level != nullptr && !_levelCleared) {
+    if (_level != nullptr && !levelCleared_) {
         for (const LineMetro* line : _level->LinesMetro()) {
             SaveLine(*line);
         }
@@ -408,7 +408,7 @@ void SaveAndLoad::ClearData() {
         }
         SavedGlobals::DeleteKeys(*store);
     }
-    _levelCleared = true;
+    levelCleared_ = true;
 }
 
 void SaveAndLoad::DeleteLineKeys(engine::PreferencesStore& store, const LineMetro& line) {
@@ -452,7 +452,7 @@ void SaveAndLoad::Update() {
 void SaveAndLoad::LateUpdate() {
     // A scene about to be replaced has had its last say: the tuning panel's wipe empties the
     // store and reloads, and an autosave now would write the wiped game back.
-    if (!_loaded || GetRuntime().SceneLoadPending()) {
+    if (!loaded_ || GetRuntime().SceneLoadPending()) {
         return;
     }
     // At the end of the frame, so one save holds everything a purchase changed. The first mark
@@ -482,9 +482,7 @@ engine::Routine SaveAndLoad::OfflineCheckAfterDelay() {
 }
 
 void SaveAndLoad::StartCheckingOfflineReward() {
-    if (checkOfflineReward) {
-        checkOfflineReward();
-    }
+    checkOfflineReward();
 }
 
 void SaveAndLoad::OnApplicationFocus(bool focused) {
@@ -501,9 +499,7 @@ void SaveAndLoad::OnApplicationPause(bool paused) {
 }
 
 void SaveAndLoad::OnApplicationQuit() {
-    if (dropUpgradeBeforeSaveGame) {
-        dropUpgradeBeforeSaveGame();
-    }
+    dropUpgradeBeforeSaveGame();
     SaveGame();
 }
 

@@ -37,7 +37,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +44,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/common/Hook.h"
 
 namespace engine {
 class PreferencesStore;
@@ -75,11 +75,11 @@ public:
     // ---- set in the scene ---------------------------------------------------------------------
     game::GameData* GD = nullptr;
     /// The offline reward's check (RewardController.CheckOfflineReward); run 0.5 s after
-    /// creation when a save exists. Filled by the scene builder once the reward exists.
-    std::function<void()> checkOfflineReward;
+    /// creation when a save exists. The rewards side connects it.
+    Hook<void()> checkOfflineReward;
     /// Ends a free station-upgrade trial before the quit save, so the trial level is not kept
-    /// (FreeUpgradeController.DropUpgradeBeforeSaveGame). Filled once that offer exists.
-    std::function<void()> dropUpgradeBeforeSaveGame;
+    /// (FreeUpgradeController.DropUpgradeBeforeSaveGame). The free-upgrade offer connects it.
+    Hook<void()> dropUpgradeBeforeSaveGame;
 
     // ---- operations -----------------------------------------------------------------------------
     /// Fills GameData, the level index and the current level's lines from the store.
@@ -92,7 +92,7 @@ public:
     /// save with the tuning asset's values.
     void SaveLevel();
     /// LoadGame has run in this scene.
-    bool Loaded() const { return _loaded; }
+    bool Loaded() const { return loaded_; }
     void SaveLine(const LineMetro& line);
     /// Restores one line's points; false (line unchanged) when its keys are missing or bad.
     /// The stations open before the call count as the ones its map opens at start.
@@ -128,8 +128,8 @@ private:
     game::GameManager* gameManager = nullptr;
     /// ClearData ran: the finished level's lines are not written again, so a return to that
     /// level (after the last one) starts it as its map defines.
-    bool _levelCleared = false;
-    bool _loaded = false;
+    bool levelCleared_ = false;
+    bool loaded_ = false;
 
     // The autosave: unscaled seconds since the last save, and the purchase mark at that save.
     float sinceSave_ = 0.0f;

@@ -1,3 +1,6 @@
+// [SECTION] problem text
+// [SECTION] level rules
+// [SECTION] files
 #include "game/scenes/ContentValidator.h"
 
 #include <algorithm>

@@ -4,11 +4,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/world/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/TextLabel.h"
+#include "engine/world/Camera.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
 #include "game/metro/SceneLayout.h"
@@ -17,6 +14,7 @@
 #include "game/scenes/LevelIndex.h"
 #include "game/scenes/MetroTemplates.h"
 #include "game/scenes/TuningAssets.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 
@@ -35,9 +33,9 @@ void SampleScene::Register(engine::Runtime& rt, Extension extension) {
             BuildContentError(runtime, levels.brokenFiles);
             return;
         }
-        GameManager* manager = BuildWith(runtime, levels.maps);
+        const MetroParts metro = BuildWith(runtime, levels.maps);
         if (extension) {
-            extension(runtime, *manager);
+            extension(runtime, metro);
         }
     });
 }
@@ -90,40 +88,24 @@ SampleScene::LevelList SampleScene::LoadLevels(const UpgradeTrainData* trains) {
 }
 
 void SampleScene::BuildContentError(engine::Runtime& rt, const std::vector<std::string>& files) {
-    // Canvas units of the 1080 × 1920 reference screen.
-    constexpr float kTextWidth = 920.0f;
-    constexpr float kTitleFont = 64.0f;
-    constexpr float kBodyFont = 40.0f;
-    constexpr engine::Color kBack{0.12f, 0.13f, 0.17f, 1.0f};
+    using L = ScreenLayout::ContentError;
+    const UiKit kit = UiKit::Create(rt);
+    engine::GameObject& canvas =
+        kit.Canvas(kContentErrorCanvas, ScreenLayout::Sorting::kContentError).GetGameObject();
+    UiKit::Fill(kit.Stretched("Back", canvas),
+                Palette::kErrorScreen);  // also keeps taps off the empty map
 
-    engine::GameObject* canvasObject = rt.CreateObject(kContentErrorCanvas);
-    canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 100;
-    engine::GameObject* back = rt.CreateObject("Back", canvasObject);
-    back->AddComponent<engine::RectTransform>()->Stretch();
-    back->AddComponent<engine::Image>()->color = kBack;  // also keeps taps off the empty map
-
-    const auto text = [&](const char* name, float y, float height, float font,
-                          const std::string& value) {
-        engine::GameObject* o = rt.CreateObject(name, canvasObject);
-        auto* rect = o->AddComponent<engine::RectTransform>();
-        rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rect->sizeDelta = {kTextWidth, height};
-        rect->SetAnchoredPosition({0.0f, y});
-        auto* label = o->AddComponent<engine::TextLabel>();
-        label->fontSize = font;
-        label->text = value;
-    };
     std::string body = files.size() == 1 ? "A file of the game cannot be read:\n"
                                          : "Files of the game cannot be read:\n";
     for (const std::string& file : files) {
         body += file + "\n";
     }
     body += "\nReinstalling the game mends it. Your saved progress is kept as it is.";
-    text("Title", 260.0f, 100.0f, kTitleFont, "Rushline cannot start");
-    text("Message", -40.0f, 480.0f, kBodyFont, body);
+    kit.Text("Title", canvas, L::kTitle, {.font = L::kTitleFont}, "Rushline cannot start");
+    kit.Text("Message", canvas, L::kMessage, {.font = L::kMessageFont}, body);
 }
 
-GameManager* SampleScene::BuildWith(engine::Runtime& rt, const std::vector<LevelMap>& maps) {
+MetroParts SampleScene::BuildWith(engine::Runtime& rt, const std::vector<LevelMap>& maps) {
     GameContext& context = EnsureContext(rt);
     const MetroTemplates templates = MetroTemplates::Create(rt);
 
@@ -133,7 +115,7 @@ GameManager* SampleScene::BuildWith(engine::Runtime& rt, const std::vector<Level
     manager->upgradeStationData = &context.upgradeStationData;
     manager->upgradeTrainData = &context.upgradeTrainData;
 
-    engine::GameObject* cameraObject = rt.CreateObject("Main Camera");
+    engine::GameObject* cameraObject = rt.CreateObject(kCamera);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->orthographicSize = SceneLayout::kCameraSize;
     camera->backgroundColor = SceneLayout::kBackground;
@@ -149,7 +131,7 @@ GameManager* SampleScene::BuildWith(engine::Runtime& rt, const std::vector<Level
         cameraObject->GetTransform().SetPosition(
             manager->levels[static_cast<std::size_t>(index)]->camPositionLevel);
     }
-    return manager;
+    return {*manager, *camera};
 }
 
 }  // namespace game

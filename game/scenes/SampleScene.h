@@ -10,7 +10,8 @@
 // screen naming the files, and the other parts of the game are not installed, so nothing loads or
 // saves the player's game. (Playing on without that level would renumber the levels after it,
 // and the saved level index with them.) `Extension` lets the other parts of the game add their
-// objects and fill the manager's hooks after the map is built.
+// objects and connect to the manager's hooks after the map is built; it gets what the map
+// builder made (MetroParts).
 #pragma once
 
 #include <functional>
@@ -19,18 +20,19 @@
 
 #include "engine/core/Runtime.h"
 #include "game/metro/GameContext.h"
+#include "game/metro/MetroParts.h"
 #include "game/scenes/LevelMap.h"
 
 namespace game {
 
-class GameManager;
-
 class SampleScene {
 public:
     static constexpr const char* kName = "SampleScene";
+    /// The map's camera.
+    static constexpr const char* kCamera = "Main Camera";
     /// The canvas of the screen shown instead of the game when a level cannot be read.
     static constexpr const char* kContentErrorCanvas = "ContentErrorCanvas";
-    using Extension = std::function<void(engine::Runtime&, GameManager&)>;
+    using Extension = std::function<void(engine::Runtime&, const MetroParts&)>;
 
     /// Registers the builder under "SampleScene".
     static void Register(engine::Runtime& rt, Extension extension = {});
@@ -47,8 +49,9 @@ public:
     };
     /// The maps of the level index, in order, with what is wrong with the others.
     static LevelList LoadLevels(const UpgradeTrainData* trains);
-    /// Builds the scene's objects from `maps` into the active scene; returns the manager.
-    static GameManager* BuildWith(engine::Runtime& rt, const std::vector<LevelMap>& maps);
+    /// Builds the scene's objects from `maps` into the active scene: the manager, the main
+    /// camera and every level.
+    static MetroParts BuildWith(engine::Runtime& rt, const std::vector<LevelMap>& maps);
     /// The screen a game that cannot start shows, naming the files it cannot read.
     static void BuildContentError(engine::Runtime& rt, const std::vector<std::string>& files);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/prefs/PreferencesStore.h"
+#include "game/ui/UiFeedback.h"
 
 namespace game {
 
@@ -106,6 +107,15 @@ void AudioSystem::PlaySound(const AudioClipsStorage::Clip& clip, float volumeSca
 
 void AudioSystem::PlayButtonClick() {
     PlaySound(m_Storage.ButtonClick(), kButtonClickScale);
+}
+
+HookConnection AudioSystem::PlayClicksOf(UiFeedback& feedback) {
+    engine::Runtime* runtime = &feedback.GetRuntime();
+    return feedback.click.Connect([runtime] {
+        if (AudioSystem* audio = Instance(*runtime)) {
+            audio->PlayButtonClick();
+        }
+    });
 }
 
 void AudioSystem::PlayWin() {

@@ -21,14 +21,17 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
+#include "game/common/Hook.h"
+#include "game/common/Singleton.h"
 #include "game/shell/AudioClipsStorage.h"
-#include "game/shell/Singleton.h"
 
 namespace engine {
 class PreferencesStore;
 }
 
 namespace game {
+
+class UiFeedback;
 
 class AudioSystem : public Singleton<AudioSystem> {
 public:
@@ -64,6 +67,9 @@ public:
     void PlaySound(const AudioClipsStorage::Clip& clip, float volumeScale, float pitch = 1.0f);
 
     void PlayButtonClick();
+    /// Every click of the kit's buttons through `feedback` plays the click sound of the
+    /// runtime's audio player, looked up at each click (no player, no sound).
+    static HookConnection PlayClicksOf(UiFeedback& feedback);
     void PlayWin();
     void PlayMoney();
     void PlayOpenStation();

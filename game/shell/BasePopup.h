@@ -18,9 +18,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiEvent.h"
+#include "game/ui/UiKit.h"
 
 namespace engine {
 class Runtime;
@@ -35,6 +37,15 @@ public:
 
     /// Raised after any popup of `runtime` closed.
     static engine::Event<>& Closed(engine::Runtime& runtime);
+
+    /// Makes the frame the kit built (UiKit::Popup) a popup of type P: the component goes on its
+    /// root, bound to its close button.
+    template <class P>
+    static P& Attach(const PopupFrame& frame) {
+        P* popup = frame.root->AddComponent<P>();
+        popup->m_Close = engine::Ref<engine::Button>(frame.close);
+        return *popup;
+    }
 
     BasePopup() = default;
     /// A copy (instantiation) keeps the references, not the listeners of the original.

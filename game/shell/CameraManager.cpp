@@ -153,7 +153,7 @@ engine::Rect CameraManager::Room(const StationMetro& station, float room, float 
 }
 
 engine::Rect CameraManager::OfferWorldRect() const {
-    const StationMetro* offer = nextToBuyStation ? nextToBuyStation() : nullptr;
+    const StationMetro* offer = nextToBuyStation();
     if (offer == nullptr) {
         return {};
     }
@@ -358,7 +358,7 @@ void CameraManager::UnZoom() {
 }
 
 void CameraManager::FrameOfferWhenItChanges() {
-    StationMetro* offer = nextToBuyStation ? nextToBuyStation() : nullptr;
+    StationMetro* offer = nextToBuyStation();
     if (offer == nullptr || offer == framedOffer_.Get()) {
         return;
     }
@@ -397,7 +397,7 @@ void CameraManager::LateUpdate() {
 }
 
 void CameraManager::PlaceCursor() {
-    StationMetro* station = nextToBuyStation ? nextToBuyStation() : nullptr;
+    StationMetro* station = nextToBuyStation();
     if (station == nullptr) {
         return;
     }

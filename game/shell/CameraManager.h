@@ -50,12 +50,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "game/common/Hook.h"
 #include "game/shell/CameraFraming.h"
 
 namespace engine {
@@ -89,9 +89,10 @@ public:
     engine::Ref<engine::RectTransform> _cards;
     /// The price button over the station on offer, framed with it while it is shown.
     engine::Ref<engine::RectTransform> _offerButton;
-    /// The station offered for purchase (the stations controller's NextToBuyStation); when
-    /// empty or null, the cursor is left as it is and nothing is framed.
-    std::function<StationMetro*()> nextToBuyStation;
+    /// The station offered for purchase (the stations controller's NextToBuyStation); while it
+    /// answers nullptr (also with nothing connected), the cursor is left as it is and nothing is
+    /// framed.
+    Hook<StationMetro*()> nextToBuyStation;
     /// Room a framed station keeps around its centre, map units at the station's scale 1: its
     /// marker and interchange ring (`stationRoom` each way) and, on the right, its seat counter
     /// (`counterRight`).

@@ -25,8 +25,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "game/common/Singleton.h"
 #include "game/shell/BasePopup.h"
-#include "game/shell/Singleton.h"
 
 namespace game {
 

@@ -149,9 +149,7 @@ void RateUsPopup::Rate(bool excellent) {
     engine::Runtime& runtime = GetRuntime();
     SetStatus(runtime,
               excellent ? kRatedExcellent : runtime.GetCalendar().LocalNowTicks() + kTicksPerDay);
-    if (onRateUs) {
-        onRateUs(excellent);
-    }
+    onRateUs(excellent);
 }
 
 void RateUsPopup::OpenStore() {

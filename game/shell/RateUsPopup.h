@@ -13,7 +13,7 @@
 //
 // Answers: the negative button and every close rate "not now" (now + one day); the positive
 // button rates "excellent" (0), opens the store page and closes. Each answer is reported through
-// `onRateUs` (the analytics call) when it is set.
+// the hook `onRateUs` (the analytics call).
 //
 // Store page: "market://details?id=" followed by the application's identifier, where the
 // platform opens store addresses; elsewhere (a desktop, a browser) the store's web page
@@ -23,11 +23,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Ref.h"
+#include "game/common/Hook.h"
 #include "game/shell/BasePopup.h"
 
 namespace engine {
@@ -49,8 +49,8 @@ public:
     // ---- set in the scene ----------------------------------------------------------------------
     engine::Ref<engine::Button> m_NotVery;
     engine::Ref<engine::Button> m_Excellent;
-    /// Reports an answer (AnalyticSystem.OnRateUs(rated)); skipped while empty.
-    std::function<void(bool excellent)> onRateUs;
+    /// Reports an answer (AnalyticSystem.OnRateUs(rated)); the analytics side connects it.
+    Hook<void(bool excellent)> onRateUs;
     /// The store's web page, for platforms without the store app (ShellSettings).
     std::string storeWebPageUrl;
 

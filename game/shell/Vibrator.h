@@ -16,7 +16,7 @@
 
 #include <string_view>
 
-#include "game/shell/Singleton.h"
+#include "game/common/Singleton.h"
 
 namespace engine {
 class Platform;

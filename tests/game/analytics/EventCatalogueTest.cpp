@@ -29,8 +29,9 @@ struct GameSession : TarnwickWorld {
         game::test::FillFreshValues(context.gameData);
         context.upgradeStationData = game::test::StationTable();
         context.upgradeTrainData = game::test::TrainTable();
-        manager = game::SampleScene::BuildWith(rt, {game::test::MakeLevel({"A* B* C* D E"})});
-        manager->hooks.trackLevelStarted = &game::AnalyticSystem::TrackLevelStarted;
+        manager =
+            &game::SampleScene::BuildWith(rt, {game::test::MakeLevel({"A* B* C* D E"})}).manager;
+        manager->hooks.trackLevelStarted.Connect(&game::AnalyticSystem::TrackLevelStarted);
     }
     ~GameSession() { engine::Log::SetEnabled(true); }
 

@@ -19,6 +19,7 @@
 #include "game/metro/StationMetro.h"
 #include "game/metro/Utils.h"
 #include "game/scenes/SampleScene.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 namespace {
@@ -26,14 +27,15 @@ namespace {
 class BuyStationButtonTest : public ::testing::Test {
 protected:
     BuyStationButtonTest() {
-        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, GameManager& manager) {
-            EconomyScene::Install(rt, manager);
+        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, const MetroParts& metro) {
+            const UiKit kit = UiKit::Create(rt);
+            EconomyScene::Install(kit, metro);
         });
         harness.Rt().LoadScene(SampleScene::kName);
         Data().SetMoney(0.0);
         harness.RunFrames(2);
         button = harness.Rt().FindComponent<BuyStationButton>(true);
-        button->moveCameraTo = [this](engine::Vector3 p) { moves.push_back(p); };
+        button->moveCameraTo.Connect([this](engine::Vector3 p) { moves.push_back(p); });
     }
     GameData& Data() { return GameContext::Of(harness.Rt())->gameData; }
     StationsController& Stations() { return *EconomyControllers::Instance()->StationController(); }

@@ -22,6 +22,7 @@
 #include "game/metro/StationMetro.h"
 #include "game/metro/TrainMetro.h"
 #include "game/scenes/SampleScene.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 namespace {
@@ -40,8 +41,9 @@ protected:
         return options;
     }
     void Start(int levelIndex) {
-        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, GameManager& manager) {
-            EconomyScene::Install(rt, manager);
+        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, const MetroParts& metro) {
+            const UiKit kit = UiKit::Create(rt);
+            EconomyScene::Install(kit, metro);
         });
         harness.Rt().LoadScene(SampleScene::kName);
         harness.RunFrames(2);
@@ -163,8 +165,9 @@ TEST(ShippedLevelRulesTest, ALineReachedThroughSeveralInterchangesIsTheLineOfEac
 
 TEST(ShippedFirstLevelTest, OffersItsTutorialStationFirst) {
     engine::Harness harness;
-    SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, GameManager& manager) {
-        EconomyScene::Install(rt, manager);
+    SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, const MetroParts& metro) {
+        const UiKit kit = UiKit::Create(rt);
+        EconomyScene::Install(kit, metro);
     });
     harness.Rt().LoadScene(SampleScene::kName);
     harness.RunFrames(2);

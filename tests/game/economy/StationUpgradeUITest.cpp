@@ -24,6 +24,7 @@
 #include "game/metro/StationMetro.h"
 #include "game/metro/Utils.h"
 #include "game/scenes/SampleScene.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 namespace {
@@ -33,9 +34,10 @@ constexpr const char* kPanel = "UpgradeCanvas/StationUpgradeUI/";
 class StationUpgradeUITest : public ::testing::Test {
 protected:
     StationUpgradeUITest() {
-        SampleScene::Register(h.Rt(), [](engine::Runtime& rt, GameManager& manager) {
-            EconomyScene::Install(rt, manager);
-            UpgradeScene::Install(rt, manager);
+        SampleScene::Register(h.Rt(), [](engine::Runtime& rt, const MetroParts& metro) {
+            const UiKit kit = UiKit::Create(rt);
+            EconomyScene::Install(kit, metro);
+            UpgradeScene::Install(kit, metro);
         });
         h.Rt().LoadScene(SampleScene::kName);
         h.RunFrames(2);

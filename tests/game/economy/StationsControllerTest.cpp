@@ -86,7 +86,7 @@ TEST_F(StationsControllerTest, APurchaseNeedsTheMoneyAndTakesIt) {
     std::vector<double> raised;
     auto sub = data.MoneyChanged.Subscribe([&](double m) { raised.push_back(m); });
     int reported = 0;
-    controller.trackStationOpened = [&] { ++reported; };
+    controller.trackStationOpened.Connect([&] { ++reported; });
 
     data.SetMoney(99.0);
     raised.clear();

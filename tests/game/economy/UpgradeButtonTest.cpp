@@ -20,6 +20,7 @@
 #include "game/metro/GameContext.h"
 #include "game/metro/GameManager.h"
 #include "game/scenes/SampleScene.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 namespace {
@@ -29,9 +30,10 @@ constexpr const char* kBar = "UpgradeCanvas/SafeArea/UpgradeBar/";
 class UpgradeButtonTest : public ::testing::Test {
 protected:
     UpgradeButtonTest() {
-        SampleScene::Register(h.Rt(), [](engine::Runtime& rt, GameManager& manager) {
-            EconomyScene::Install(rt, manager);
-            UpgradeScene::Install(rt, manager);
+        SampleScene::Register(h.Rt(), [](engine::Runtime& rt, const MetroParts& metro) {
+            const UiKit kit = UiKit::Create(rt);
+            EconomyScene::Install(kit, metro);
+            UpgradeScene::Install(kit, metro);
         });
         h.Rt().LoadScene(SampleScene::kName);
         h.RunFrames(2);

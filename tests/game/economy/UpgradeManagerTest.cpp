@@ -179,9 +179,8 @@ protected:
     UpgradeManagerWithGameTest() {
         gameManager = runtime.CreateObject("GameManager")->AddComponent<GameManager>();
         gameManager->gameData = &data;
-        gameManager->hooks.showInterstitial = [this](std::string_view placement) {
-            placements.emplace_back(placement);
-        };
+        gameManager->hooks.showInterstitial.Connect(
+            [this](std::string_view placement) { placements.emplace_back(placement); });
         estimates = data.MoneyPerSecChanged.Subscribe([this] { ++estimateCount; });
     }
     engine::Runtime runtime;

@@ -46,19 +46,20 @@ TEST(GameManagerTest, StartUpRunsItsStepsInOrder) {
         MetroWorld::Maps{{MakeLevel({"A* o B*"}, "One"), MakeLevel({"C* o D* . E"}, "Two")}});
     std::vector<std::string> steps;
     GameHooks& h = w.manager->hooks;
-    h.loadGame = [&] {
+    h.loadGame.Connect([&] {
         steps.push_back("load");
         EXPECT_TRUE(w.rt.FindComponents<TrainMetro>().empty());
-    };
-    h.initBonuses = [&] { steps.push_back("bonuses"); };
-    h.createControllers = [&] { steps.push_back("controllers"); };
-    h.createStationController = [&] {
+    });
+    h.initBonuses.Connect([&] { steps.push_back("bonuses"); });
+    h.createControllers.Connect([&] { steps.push_back("controllers"); });
+    h.createStationController.Connect([&] {
         steps.push_back("stations");
         EXPECT_EQ(w.rt.FindComponents<TrainMetro>().size(), 1u);  // the level is initialised
-    };
-    h.setCameraBorder = [&](const engine::Rect&, engine::Vector3) { steps.push_back("camera"); };
-    h.trackLevelStarted = [&] { steps.push_back("analytics"); };
-    h.checkLevelComplete = [&] { steps.push_back("complete"); };
+    });
+    h.setCameraBorder.Connect(
+        [&](const engine::Rect&, engine::Vector3) { steps.push_back("camera"); });
+    h.trackLevelStarted.Connect([&] { steps.push_back("analytics"); });
+    h.checkLevelComplete.Connect([&] { steps.push_back("complete"); });
     w.manager->SetPause(true);
     w.Data().curLevelIndex = 7;  // past the last level: the last one is played
 
@@ -77,7 +78,7 @@ TEST(GameManagerTest, TheEstimateAndTheLevelCheckFollowOnUnscaledTime) {
     MetroWorld w({"A* o B*"});
     int checks = 0;
     int estimates = 0;
-    w.manager->hooks.checkLevelComplete = [&] { ++checks; };
+    w.manager->hooks.checkLevelComplete.Connect([&] { ++checks; });
     auto sub = w.Data().MoneyPerSecChanged.Subscribe([&] { ++estimates; });
     w.Start();
     const int afterTrains = estimates;  // a new train recomputes it too

@@ -86,7 +86,7 @@ struct MetroWorld {
         FillFreshValues(context->gameData);
         context->upgradeStationData = StationTable();
         context->upgradeTrainData = TrainTable();
-        manager = SampleScene::BuildWith(rt, maps.maps);
+        manager = &SampleScene::BuildWith(rt, maps.maps).manager;
     }
     explicit MetroWorld(const std::vector<std::string>& lines)
         : MetroWorld(Maps{{MakeLevel(lines)}}) {}

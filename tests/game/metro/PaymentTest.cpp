@@ -26,7 +26,7 @@ struct PaymentWorld : ManagerWorld {
             rt.CreateObject("Shadow", popup)->AddComponent<engine::TextLabel>();
         popup->SetActive(false);
         station->coinEffect = popup;
-        manager->hooks.playMoney = [this] { ++moneySounds; };
+        manager->hooks.playMoney.Connect([this] { ++moneySounds; });
     }
 
     StationMetro* station = nullptr;
@@ -64,7 +64,7 @@ TEST(PaymentTest, WorkedExamples) {
         w.Data().MetroLevel = c.metroLevel;
         w.Data().SetMoney(1000);
         w.station->SetStationLevel(c.stationLevel);
-        w.manager->hooks.moneyModifier = [m = c.moneyModifier] { return m; };
+        w.manager->hooks.moneyModifier.Connect([m = c.moneyModifier] { return m; });
         std::vector<double> raised;
         auto sub = w.Data().MoneyChanged.Subscribe([&](double v) { raised.push_back(v); });
 
@@ -145,7 +145,7 @@ TEST(MoneyPerSecTest, BrokenBaseSpeedKeepsTheEstimateFinite) {
 TEST(SpeedTrainTest, FollowsTheCurrentSpeedAndTheSpeedBonus) {
     ManagerWorld w;
     EXPECT_FLOAT_EQ(w.manager->SpeedTrain(), 0.5f);
-    w.manager->hooks.speedModifier = [] { return 3.0f; };
+    w.manager->hooks.speedModifier.Connect([] { return 3.0f; });
     w.Data().speedTrainCurrent = 0.6f;
     EXPECT_FLOAT_EQ(w.manager->SpeedTrain(), 1.8f);
 }

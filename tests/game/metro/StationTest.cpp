@@ -181,13 +181,12 @@ TEST(StationTest, TheOpeningAnimationEndsWithActivationAndItsCalls) {
     MetroWorld w({"A* o B* . C"});
     std::vector<std::string> calls;
     GameHooks& h = w.manager->hooks;
-    h.unZoomCamera = [&] { calls.push_back("unzoom"); };
-    h.checkLevelComplete = [&] { calls.push_back("complete"); };
-    h.showInterstitial = [&](std::string_view p) {
-        calls.push_back(std::string("inter ") + std::string(p));
-    };
-    h.playOpenStation = [&] { calls.push_back("sound"); };
-    h.vibrate = [&] { calls.push_back("vibrate"); };
+    h.unZoomCamera.Connect([&] { calls.push_back("unzoom"); });
+    h.checkLevelComplete.Connect([&] { calls.push_back("complete"); });
+    h.showInterstitial.Connect(
+        [&](std::string_view p) { calls.push_back(std::string("inter ") + std::string(p)); });
+    h.playOpenStation.Connect([&] { calls.push_back("sound"); });
+    h.vibrate.Connect([&] { calls.push_back("vibrate"); });
     w.Start();
     w.Run(1.5);  // past the start-up's delayed level check
     calls.clear();
@@ -220,7 +219,7 @@ TEST(StationTest, TheOpeningAnimationEndsWithActivationAndItsCalls) {
 TEST(StationTest, NoInterstitialUntilMoreThanFiveStationsWereBought) {
     MetroWorld w({"A* o B* . C"});
     int inter = 0;
-    w.manager->hooks.showInterstitial = [&](std::string_view) { ++inter; };
+    w.manager->hooks.showInterstitial.Connect([&](std::string_view) { ++inter; });
     w.Start();
     w.Data().openedStationsCount = 5;
     w.Station(0, 4).ActivationStart(100);
@@ -258,7 +257,7 @@ TEST(StationTest, ALevelChangeRecoloursTheSeatsAndAnimatesToTheNewScale) {
 TEST(StationTest, ATapOpensTheUpgradePanelForThatStation) {
     MetroWorld w({"A* . B*"});
     StationMetro* tapped = nullptr;
-    w.manager->hooks.showStationUpgrade = [&](StationMetro& s) { tapped = &s; };
+    w.manager->hooks.showStationUpgrade.Connect([&](StationMetro& s) { tapped = &s; });
     w.Start();
     w.Station(0, 2).GetComponent<engine::TapCollider>()->onTap.Raise();
     EXPECT_EQ(tapped, &w.Station(0, 2));

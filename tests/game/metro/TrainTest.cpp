@@ -20,7 +20,7 @@ struct TrainWorld : MetroWorld {
             s->SetCurPassenger(0);
         }
         Data().SetMoney(190);
-        manager->hooks.playMoney = [this] { ++payments; };
+        manager->hooks.playMoney.Connect([this] { ++payments; });
     }
     /// Runs until the train has arrived at point `i` of line 0 and begun its stop there.
     bool ArriveAt(TrainMetro& t, std::size_t i, double seconds = 40) {
@@ -176,7 +176,7 @@ TEST(TrainTest, SpeedFollowsTheGlobalSpeedAndTheTrainLevel) {
     t.SetTrainLevel(1);  // SpeedMultiplier 20
     t.SetSpeed();
     EXPECT_FLOAT_EQ(t.Speed(), 0.6f);
-    w.manager->hooks.speedModifier = [] { return 3.0f; };
+    w.manager->hooks.speedModifier.Connect([] { return 3.0f; });
     t.SetSpeed();
     EXPECT_FLOAT_EQ(t.Speed(), 1.8f);
     EXPECT_EQ(t.GetTrainColor(), w.context->upgradeTrainData.TrainColorAt(1));

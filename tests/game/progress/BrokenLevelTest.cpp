@@ -11,6 +11,7 @@
 #include "game/progress/ProgressScene.h"
 #include "game/progress/TutorialProgress.h"
 #include "game/scenes/SampleScene.h"
+#include "game/ui/UiKit.h"
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/game/scenes/ContentFiles.h"
 
@@ -47,9 +48,10 @@ protected:
         engine::HarnessOptions options;
         options.savedPreferences = saved;
         engine::Harness harness(options);
-        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, GameManager& manager) {
-            EconomyScene::Install(rt, manager);
-            ProgressScene::Install(rt, manager);
+        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, const MetroParts& metro) {
+            const UiKit kit = UiKit::Create(rt);
+            EconomyScene::Install(kit, metro);
+            ProgressScene::Install(kit, metro);
         });
         harness.Rt().LoadScene(SampleScene::kName);
         harness.RunSeconds(65.0);  // past two autosaves

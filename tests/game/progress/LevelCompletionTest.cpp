@@ -26,9 +26,9 @@ TEST(LevelCompletion, ProgressRemainingAndTheWinFollowTheOpenStations) {
     for (const Row& row : rows) {
         MiniGame fresh;
         std::vector<std::string> seen;
-        fresh.completion->showWinPopup = [&] { seen.push_back("popup"); };
-        fresh.completion->playWin = [&] { seen.push_back("sound"); };
-        fresh.completion->trackLevelFinished = [&] { seen.push_back("analytics"); };
+        fresh.completion->showWinPopup.Connect([&] { seen.push_back("popup"); });
+        fresh.completion->playWin.Connect([&] { seen.push_back("sound"); });
+        fresh.completion->trackLevelFinished.Connect([&] { seen.push_back("analytics"); });
         Level* level = fresh.AddLevel("Twelve");
         std::string pattern;
         for (int i = 0; i < 12; ++i) {
@@ -52,9 +52,9 @@ TEST(LevelCompletion, ProgressRemainingAndTheWinFollowTheOpenStations) {
 class LevelCompletionTest : public ::testing::Test {
 protected:
     LevelCompletionTest() {
-        game.completion->showWinPopup = [this] { calls.push_back("popup"); };
-        game.completion->playWin = [this] { calls.push_back("sound"); };
-        game.completion->trackLevelFinished = [this] { calls.push_back("analytics"); };
+        game.completion->showWinPopup.Connect([this] { calls.push_back("popup"); });
+        game.completion->playWin.Connect([this] { calls.push_back("sound"); });
+        game.completion->trackLevelFinished.Connect([this] { calls.push_back("analytics"); });
     }
     /// Opens the first `open` stations of a 12-station line.
     Level* TwelveStations(int open) {

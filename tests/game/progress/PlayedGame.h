@@ -22,6 +22,7 @@
 #include "game/progress/ProgressScene.h"
 #include "game/progress/TutorialProgress.h"
 #include "game/scenes/SampleScene.h"
+#include "game/ui/UiKit.h"
 
 namespace progress_test {
 
@@ -32,6 +33,7 @@ using game::GameData;
 using game::GameManager;
 using game::Level;
 using game::LineMetro;
+using game::MetroParts;
 using game::Point;
 using game::ProgressScene;
 using game::SampleScene;
@@ -39,6 +41,7 @@ using game::StationMetro;
 using game::StationsController;
 using game::TrainMetro;
 using game::TutorialProgress;
+using game::UiKit;
 using game::UpgradeManager;
 
 /// One train as a player sees it: where it was made, the line it runs on, its level.
@@ -61,9 +64,10 @@ public:
     PlayedGame(int levelIndex, engine::PreferenceTable saved, std::uint64_t seed)
         : harness(Options(levelIndex, std::move(saved), seed)) {
         TutorialProgress::SetCurrentStep(0);
-        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, GameManager& manager) {
-            EconomyScene::Install(rt, manager);
-            ProgressScene::Install(rt, manager);
+        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, const MetroParts& metro) {
+            const UiKit kit = UiKit::Create(rt);
+            EconomyScene::Install(kit, metro);
+            ProgressScene::Install(kit, metro);
         });
         harness.Rt().LoadScene(SampleScene::kName);
         harness.RunFrames(2);

@@ -23,6 +23,7 @@
 #include "game/progress/LevelCompletion.h"
 #include "game/progress/TutorialProgress.h"
 #include "game/scenes/SampleScene.h"
+#include "game/ui/UiKit.h"
 
 namespace game {
 namespace {
@@ -36,9 +37,10 @@ protected:
         TutorialProgress::SetCurrentStep(0);
         AdminPanel::SetAutoMoveCamera(true);
         SampleScene::Register(harness.Rt(),
-                              [tuningPanel](engine::Runtime& rt, GameManager& manager) {
-                                  EconomyScene::Install(rt, manager);
-                                  ProgressScene::Install(rt, manager, {.tuningPanel = tuningPanel});
+                              [tuningPanel](engine::Runtime& rt, const MetroParts& metro) {
+                                  const UiKit kit = UiKit::Create(rt);
+                                  EconomyScene::Install(kit, metro);
+                                  ProgressScene::Install(kit, metro, {.tuningPanel = tuningPanel});
                               });
         harness.Rt().LoadScene(SampleScene::kName);
         harness.RunSeconds(1.1);  // start-up, the delayed estimate and completion check

@@ -160,7 +160,7 @@ TEST(SaveAndLoadFresh, OfflineCheckRunsHalfASecondAfterCreationOnlyWhenASaveExis
         auto* save = game.runtime.CreateObject("Save")->AddComponent<SaveAndLoad>();
         save->GD = &game.data;
         int checks = 0;
-        save->checkOfflineReward = [&] { ++checks; };
+        save->checkOfflineReward.Connect([&] { ++checks; });
         game.runtime.RunFrames(4, 0.1);  // 0.4 s
         EXPECT_EQ(checks, 0);
         game.runtime.RunFrames(2, 0.1);
@@ -765,7 +765,7 @@ TEST(SaveAndLoadEvents, PauseFocusLossAndQuitSave) {
               engine::PreferenceValue(std::string("2026-12-23T04:12:51Z")));
 
     int savesSeenByDrop = -1;
-    game.save->dropUpgradeBeforeSaveGame = [&] { savesSeenByDrop = store.SaveCalls(); };
+    game.save->dropUpgradeBeforeSaveGame.Connect([&] { savesSeenByDrop = store.SaveCalls(); });
     game.runtime.SendApplicationQuit();
     EXPECT_EQ(savesSeenByDrop, 2);  // the trial ends before the quit save
     EXPECT_EQ(store.SaveCalls(), 3);

@@ -22,6 +22,7 @@
 #include "game/progress/SaveStatus.h"
 #include "game/progress/TutorialProgress.h"
 #include "game/scenes/SampleScene.h"
+#include "game/ui/UiKit.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace game {
@@ -33,10 +34,11 @@ class SaveNoticeTest : public testing::Test {
 protected:
     SaveNoticeTest() {
         TutorialProgress::SetCurrentStep(0);
-        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, GameManager& manager) {
-            EconomyScene::Install(rt, manager);
-            UpgradeScene::Install(rt, manager);
-            ProgressScene::Install(rt, manager);
+        SampleScene::Register(harness.Rt(), [](engine::Runtime& rt, const MetroParts& metro) {
+            const UiKit kit = UiKit::Create(rt);
+            EconomyScene::Install(kit, metro);
+            UpgradeScene::Install(kit, metro);
+            ProgressScene::Install(kit, metro);
         });
         harness.Rt().LoadScene(SampleScene::kName);
         harness.RunFrames(2);

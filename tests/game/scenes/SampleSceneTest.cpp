@@ -60,8 +60,8 @@ protected:
 
 TEST_F(SampleSceneTest, AFreshGameOnTheRealLevelEarnsThePaymentsOfItsTrains) {
     int payments = 0;
-    SampleScene::Register(rt, [&](engine::Runtime&, GameManager& manager) {
-        manager.hooks.playMoney = [&] { ++payments; };
+    SampleScene::Register(rt, [&](engine::Runtime&, const MetroParts& metro) {
+        metro.manager.hooks.playMoney.Connect([&] { ++payments; });
     });
     rt.LoadScene(SampleScene::kName);
     GameManager* manager = GameManager::Instance();
@@ -154,7 +154,7 @@ TEST_F(SampleSceneTest, ALevelThatCannotBeReadStopsTheGameAndTheScreenNamesIt) {
     CollectErrors();
 
     bool installed = false;
-    SampleScene::Register(rt, [&](engine::Runtime&, GameManager&) { installed = true; });
+    SampleScene::Register(rt, [&](engine::Runtime&, const MetroParts&) { installed = true; });
     rt.LoadScene(SampleScene::kName);
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_NE(errors[0].find("assets/levels/broken.json: camera"), std::string::npos) << errors[0];

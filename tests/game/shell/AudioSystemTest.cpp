@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/shell/ButtonClickSound.h"
+#include "game/ui/ClickFeedback.h"
+#include "game/ui/UiFeedback.h"
 #include "tests/game/shell/ShellFixture.h"
 
 namespace {
@@ -152,12 +153,15 @@ TEST(AudioSystemTest, ASecondPlayerInAReloadedSceneRemovesItselfAndTheMusicGoesO
     EXPECT_EQ(w.backend->StartCount(), 1);
 }
 
-TEST(AudioSystemTest, ButtonClickSoundPlaysTheClickOnEachClick) {
+TEST(AudioSystemTest, TheKitsClickFeedbackPlaysTheClickOnEachClick) {
     ShellWorld w;
     MakeAudio(w.Rt(), "Audio", 1.0f);
     engine::Canvas* canvas = uitest::MakeCanvas(w.Rt());
     engine::Button* button = uitest::MakeButton(w.Rt(), &canvas->GetGameObject(), "Play", {0, 0});
-    button->GetGameObject().AddComponent<game::ButtonClickSound>();
+    auto* feedback = w.Rt().CreateObject("Feedback")->AddComponent<game::UiFeedback>();
+    game::AudioSystem::PlayClicksOf(*feedback);
+    button->GetGameObject().AddComponent<game::ClickFeedback>()->feedback =
+        engine::Ref<game::UiFeedback>(feedback);
 
     ASSERT_TRUE(w.h.TapObject("Canvas/Play"));
     ASSERT_TRUE(w.h.TapObject("Canvas/Play"));
@@ -167,7 +171,7 @@ TEST(AudioSystemTest, ButtonClickSoundPlaysTheClickOnEachClick) {
     EXPECT_FLOAT_EQ(voices[2]->settings.gain, 0.5f);
 
     // Without the component the button clicks silently.
-    w.Rt().Destroy(button->GetGameObject().GetComponent<game::ButtonClickSound>());
+    w.Rt().Destroy(button->GetGameObject().GetComponent<game::ClickFeedback>());
     ASSERT_TRUE(w.h.TapObject("Canvas/Play"));
     EXPECT_EQ(w.backend->StartCount(), 3);
 }

@@ -224,7 +224,7 @@ protected:
         cursor->SetActive(false);
         level->CursorStation = cursor;
         manager->currentLevel = level;
-        manager->nextToBuyStation = [this] { return next; };
+        manager->nextToBuyStation.Connect([this] { return next; });
         // A new offer is framed at once; the cases below look at a map the player has since
         // panned away from it.
         h.RunFrames(1);
@@ -289,7 +289,7 @@ TEST_F(CursorTest, AWorldArrowGoesWhereTheClampedPointIsOnScreen) {
 
 TEST_F(CursorTest, NoNextStationLeavesTheCursorAsItIs) {
     BuildLevel(5, {9.0f, 2.0f, 0.0f}, true);
-    manager->nextToBuyStation = [] { return static_cast<game::StationMetro*>(nullptr); };
+    manager->nextToBuyStation.Connect([] { return static_cast<game::StationMetro*>(nullptr); });
     cursor->GetTransform().SetLocalPosition({1.0f, 2.0f, 3.0f});
     h.RunFrames(1);
     EXPECT_EQ(cursor->GetTransform().LocalPosition(), Vector3(1.0f, 2.0f, 3.0f));
@@ -340,7 +340,7 @@ protected:
             h.Rt().CreateObject("Line", &level->GetGameObject())->AddComponent<game::LineMetro>();
         level->lines.push_back(line);
         manager->currentLevel = level;
-        manager->nextToBuyStation = [this] { return offer; };
+        manager->nextToBuyStation.Connect([this] { return offer; });
     }
     game::StationMetro* AddStation(Vector3 at, bool open) {
         engine::GameObject* o =

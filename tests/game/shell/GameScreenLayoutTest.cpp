@@ -10,6 +10,7 @@
 #include "game/progress/TutorialProgress.h"
 #include "game/scenes/SampleScene.h"
 #include "game/shell/ShellScene.h"
+#include "game/ui/UiKit.h"
 #include "tests/game/shell/ShellFixture.h"
 
 namespace game {
@@ -40,10 +41,11 @@ TEST_P(GameScreenLayoutTest, TheHeaderStaysInTheSafeArea) {
     ShellWorld w({.screenWidth = kWidth, .screenHeight = kHeight}, false);
     const float safeTop = static_cast<float>(kHeight) - c.topInset;
     w.h.GetScreen().SetSafeArea({0.0f, 0.0f, static_cast<float>(kWidth), safeTop});
-    SampleScene::Register(w.Rt(), [](engine::Runtime& rt, GameManager& manager) {
-        EconomyScene::Install(rt, manager);
-        ProgressScene::Install(rt, manager);
-        ShellScene::Install(rt, manager);
+    SampleScene::Register(w.Rt(), [](engine::Runtime& rt, const MetroParts& metro) {
+        const UiKit kit = UiKit::Create(rt);
+        const EconomyParts economy = EconomyScene::Install(kit, metro);
+        const ProgressParts progress = ProgressScene::Install(kit, metro);
+        ShellScene::Install(kit, metro, economy, {}, progress);
     });
     w.Rt().LoadScene(SampleScene::kName);
     w.h.RunFrames(2);

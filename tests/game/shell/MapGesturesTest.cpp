@@ -30,7 +30,7 @@ protected:
         game::GameScenes::Register(w.Rt());
         w.Rt().LoadScene(game::SampleScene::kName);
         w.h.RunSeconds(2.0);  // start-up, its delayed checks and the camera's glide to the level
-        engine::GameObject* o = w.Rt().FindPath(game::ShellScene::kCamera);
+        engine::GameObject* o = w.Rt().FindPath(game::SampleScene::kCamera);
         camera = o->GetComponent<engine::Camera>();
         zoom = o->GetComponent<engine::PinchZoomCamera>();
         manager = o->GetComponent<game::CameraManager>();

@@ -34,7 +34,7 @@ protected:
             engine::Ref<engine::Button>(uitest::MakeButton(w.Rt(), o, "NotVery", {-250, 0}));
         popup->m_Excellent =
             engine::Ref<engine::Button>(uitest::MakeButton(w.Rt(), o, "Excellent", {250, 0}));
-        popup->onRateUs = [this](bool excellent) { reports.push_back(excellent); };
+        popup->onRateUs.Connect([this](bool excellent) { reports.push_back(excellent); });
         rig.Wake();
     }
     std::int64_t Now() { return w.Rt().GetCalendar().LocalNowTicks(); }

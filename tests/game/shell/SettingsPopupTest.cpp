@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/TextLabel.h"
-#include "game/shell/ButtonClickSound.h"
 #include "game/shell/Popup.h"
 #include "game/shell/SettingsButton.h"
 #include "game/shell/Vibrator.h"
+#include "game/ui/ClickFeedback.h"
+#include "game/ui/UiFeedback.h"
 #include "tests/game/shell/ShellFixture.h"
 
 namespace {
@@ -24,12 +25,15 @@ struct SettingsGame {
         audio = shelltest::MakeAudio(rt);
         vibrator = rt.CreateObject("Vibrator")->AddComponent<game::Vibrator>();
 
+        auto* feedback = rt.CreateObject("Feedback")->AddComponent<game::UiFeedback>();
+        game::AudioSystem::PlayClicksOf(*feedback);
         shelltest::PopupRig rig(rt);
         popup = rig.Add<game::SettingsPopup>("Settings");
         engine::GameObject* o = &popup->GetGameObject();
         const auto button = [&](const char* name, float x, float y) {
             engine::Button* b = uitest::MakeButton(rt, o, name, {x, y});
-            b->GetGameObject().AddComponent<game::ButtonClickSound>();
+            b->GetGameObject().AddComponent<game::ClickFeedback>()->feedback =
+                engine::Ref<game::UiFeedback>(feedback);
             return engine::Ref<engine::Button>(b);
         };
         const auto indicator = [&](engine::Ref<engine::Button>& b, const char* name) {

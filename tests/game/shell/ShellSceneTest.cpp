@@ -24,6 +24,7 @@
 #include "game/shell/SettingsPopup.h"
 #include "game/shell/Vibrator.h"
 #include "game/shell/WinPopup.h"
+#include "game/ui/UiKit.h"
 #include "tests/game/shell/ShellFixture.h"
 
 namespace game {
@@ -37,11 +38,12 @@ protected:
         TutorialProgress::SetCurrentStep(0);
         AdminPanel::SetAutoMoveCamera(true);
         w.platform->SetSupportsVibration(true);
-        SampleScene::Register(w.Rt(), [this](engine::Runtime& rt, GameManager& manager) {
+        SampleScene::Register(w.Rt(), [this](engine::Runtime& rt, const MetroParts& metro) {
+            const UiKit kit = UiKit::Create(rt);
             ++builds;
-            EconomyScene::Install(rt, manager);
-            ProgressScene::Install(rt, manager);
-            ShellScene::Install(rt, manager);
+            const EconomyParts economy = EconomyScene::Install(kit, metro);
+            const ProgressParts progress = ProgressScene::Install(kit, metro);
+            ShellScene::Install(kit, metro, economy, {}, progress);
         });
         w.Rt().LoadScene(SampleScene::kName);
         w.h.RunSeconds(1.1);  // start-up and the delayed checks

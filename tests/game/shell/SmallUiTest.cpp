@@ -1,4 +1,4 @@
-// The small UI behaviours: the button that shrinks while pressed, and the two safe-area fits.
+// The small UI behaviours of the shell: the two safe-area fits.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,78 +9,11 @@
 #include "engine/world/Screen.h"
 #include "game/shell/SafeArea.h"
 #include "game/shell/SafeAreaFilter.h"
-#include "game/shell/ScalableButton.h"
 #include "tests/game/shell/ShellFixture.h"
 
 namespace {
 
 using engine::Vector2;
-using engine::Vector3;
-
-constexpr Vector3 kPressed{0.95f, 0.95f, 0.95f};
-constexpr Vector3 kNormal{1.0f, 1.0f, 1.0f};
-
-class ScalableButtonTest : public ::testing::Test {
-protected:
-    ScalableButtonTest() {
-        engine::Canvas* canvas = uitest::MakeCanvas(h.Rt());
-        image =
-            uitest::MakePanel(h.Rt(), &canvas->GetGameObject(), "Buy", {0, 0}, {300.0f, 120.0f});
-        button = image->GetGameObject().AddComponent<game::ScalableButton>();
-        centre = *h.ScreenPointOf("Canvas/Buy");
-    }
-    Vector3 Scale() const { return button->GetTransform().LocalScale(); }
-
-    engine::Harness h;
-    engine::Image* image = nullptr;
-    game::ScalableButton* button = nullptr;
-    Vector2 centre;
-};
-
-TEST_F(ScalableButtonTest, PressedIsAt95PercentAndReleasedBackAtFullSize) {
-    int clicks = 0;
-    button->onClick.AddListener([&] { ++clicks; });
-    h.TouchDown(centre);
-    h.RunFrames(1);
-    EXPECT_EQ(Scale(), kPressed);
-    EXPECT_EQ(image->TransitionTint(), engine::Color::White());  // no colour transition
-
-    h.TouchMove({centre.x + 400.0f, centre.y});  // off the button: no longer pressed
-    h.RunFrames(1);
-    EXPECT_EQ(Scale(), kNormal);
-    h.TouchMove(centre);  // back over it
-    h.RunFrames(1);
-    EXPECT_EQ(Scale(), kPressed);
-
-    h.TouchUp(centre);
-    h.RunFrames(1);
-    EXPECT_EQ(Scale(), kNormal);
-    EXPECT_EQ(clicks, 1);
-}
-
-TEST_F(ScalableButtonTest, DisablingOrDeactivatingWhilePressedReturnsToFullSize) {
-    h.TouchDown(centre);
-    h.RunFrames(1);
-    ASSERT_EQ(Scale(), kPressed);
-    button->SetInteractable(false);
-    EXPECT_EQ(Scale(), kNormal);
-
-    button->SetInteractable(true);
-    h.TouchUp(centre);
-    h.RunFrames(1);
-    h.TouchDown(centre);
-    h.RunFrames(1);
-    ASSERT_EQ(Scale(), kPressed);
-    button->GetGameObject().SetActive(false);
-    EXPECT_EQ(Scale(), kNormal);
-}
-
-TEST_F(ScalableButtonTest, AStateChangeWhileInactiveLeavesTheScaleAlone) {
-    button->GetGameObject().SetActive(false);
-    button->GetTransform().SetLocalScale(kPressed);  // as a tween left it, say
-    button->SetInteractable(false);
-    EXPECT_EQ(Scale(), kPressed);
-}
 
 // SafeArea shortens its rectangle by the unsafe strip; SafeAreaFilter anchors it to the safe
 // area. Screens are in pixels; the canvas's reference is 1080 × 1920.

@@ -32,7 +32,7 @@ public:
             auto* save = root->AddComponent<game::SaveAndLoad>();
             save->GD = &context.gameData;
             root->AddComponent<game::LevelCompletion>()->saveAndLoad = save;
-            manager->hooks.loadGame = [save] { save->LoadGame(); };
+            manager->hooks.loadGame.Connect([save] { save->LoadGame(); });
             for (const char* name : {"First", "Second"}) {
                 auto* level = rt.CreateObject(name)->AddComponent<game::Level>();
                 level->name = name;

@@ -1,4 +1,4 @@
-#include "game/shell/ScalableButton.h"
+#include "game/ui/ScalableButton.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,11 +1,11 @@
 // The single-instance base: registration, duplicates that remove themselves (also when they
-// come with a reloaded scene), survival of root objects across scene loads, lookup on demand.
-#include "game/shell/Singleton.h"
+// come with a reloaded scene), survival of root objects across scene loads (or not, for an
+// instance that lives for its scene), lookup on demand.
+#include "game/common/Singleton.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.h"
-#include "tests/game/shell/ShellFixture.h"
 
 namespace {
 
@@ -21,6 +21,9 @@ protected:
     void OnAwake() override { ++g_awakes; }
     void OnRelease() override { ++g_releases; }
 };
+
+/// One per scene, as the game manager is.
+class PerScene : public game::Singleton<PerScene, game::InstanceLifetime::Scene> {};
 
 /// A plain component beside a singleton, to see whether a duplicate's object ever runs.
 class Sibling : public engine::Component {
@@ -105,6 +108,27 @@ TEST_F(SingletonTest, ARootInstanceSurvivesSceneReloadsAndTheReloadedCopyRemoves
     EXPECT_EQ(rt.FindComponents<Counted>().size(), 1u);
     EXPECT_EQ(Sibling::starts, 1);  // only the first player's sibling ever started
     EXPECT_GT(first->updates, 5);
+}
+
+TEST_F(SingletonTest, ARootInstanceOfASceneGoesWithItAndTheReloadedOneRegisters) {
+    rt.RegisterScene("Game", [](engine::Runtime& r, engine::Scene&) {
+        r.CreateObject("Manager")->AddComponent<PerScene>();
+    });
+    rt.LoadScene("Game");
+    PerScene* first = PerScene::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetGameObject().GetScene(), &rt.ActiveScene());
+
+    // A second one in the same scene removes itself, as any duplicate does.
+    rt.CreateObject("Second")->AddComponent<PerScene>();
+    EXPECT_EQ(rt.FindPath("Second"), nullptr);
+    EXPECT_EQ(PerScene::Instance(), first);
+
+    rt.LoadScene("Game");  // outside a frame: at once
+    PerScene* reloaded = PerScene::Instance();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_NE(reloaded, first);
+    EXPECT_EQ(rt.FindComponents<PerScene>().size(), 1u);
 }
 
 TEST_F(SingletonTest, AChildInstanceStaysWithItsSceneAndTheNextSceneRegistersAnew) {

@@ -1,12 +1,18 @@
-// Singleton — the base of a component the game keeps exactly one of (the audio player, the
-// vibrator, the popup root), reachable through the static `Instance`.
+// Singleton — the base of a component the game keeps exactly one of (the game manager, the audio
+// player, the vibrator, the popup root), reachable through the static `Instance`.
 //
-// At creation (Awake) the first live component of the concrete type T registers itself; when
-// its object is a root it is marked to survive scene loads, so the audio player placed at the
-// root keeps playing across the reload that follows each level. A later copy — typically the
-// one in the reloaded scene — deactivates and destroys its own object, and nothing of it runs:
-// not `OnAwake`, not its siblings' hooks. The instance is a weak handle: it reads as absent once
-// its object is gone, and the next one to be created registers.
+// At creation (Awake) the first live component of the concrete type T registers itself. A later
+// copy — typically the one in a reloaded scene — deactivates and destroys its own object, and
+// nothing of it runs: not `OnAwake`, not its siblings' hooks. The instance is a weak handle: it
+// reads as absent once its object is gone, and the next one to be created registers.
+//
+// How long the instance lives is the type's choice (`Lifetime`):
+//   InstanceLifetime::Run    when its object is a root it is marked to survive scene loads, so
+//                            the audio player placed at the root keeps playing across the reload
+//                            that follows each level (and the reloaded scene's copy removes
+//                            itself);
+//   InstanceLifetime::Scene  it goes with its scene, and the reloaded scene's instance registers
+//                            (the game manager).
 //
 // Concrete types implement `OnAwake` (instead of Awake) and `OnRelease` (instead of OnDestroy);
 // both run only for the registered instance. The registration is static, like the game's other
@@ -25,13 +31,19 @@
 
 namespace game {
 
-template <class T>
+enum class InstanceLifetime {
+    Run,    ///< a root instance survives scene loads
+    Scene,  ///< the instance goes with its scene
+};
+
+template <class T, InstanceLifetime Lifetime = InstanceLifetime::Run>
 class Singleton : public engine::Component {
 public:
     /// The registered live instance, or nullptr.
     static T* Instance() { return instance_.Get(); }
     /// The registered instance; when there is none, the first active T in `runtime`'s scenes
-    /// is registered (and marked to survive scene loads when its object is a root).
+    /// is registered (and, living for the run, marked to survive scene loads when its object is
+    /// a root).
     static T* Instance(engine::Runtime& runtime) {
         T* registered = Instance();
         if (registered != nullptr && &registered->GetRuntime() == &runtime) {
@@ -84,7 +96,7 @@ private:
     static void Register(T& instance) {
         instance_ = engine::Ref<T>(&instance);
         engine::GameObject& object = instance.GetGameObject();
-        if (object.Parent() == nullptr) {
+        if (Lifetime == InstanceLifetime::Run && object.Parent() == nullptr) {
             instance.GetRuntime().DontDestroyOnLoad(&object);
         }
     }

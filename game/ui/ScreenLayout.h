@@ -1,0 +1,254 @@
+// ScreenLayout — every place, size, font size and canvas order of the game's screen controls, in
+// one place. Units are those of the 1080 × 1920 reference screen every canvas is laid out on
+// (the purchase button's map canvas: 1920 of them span the camera's view height). A Place is
+// where a control goes in its parent; unless it says otherwise, it is centred on the parent's
+// centre. Colours are in Palette; the map's world units are in game/metro/SceneLayout.h.
+//
+// Sections: canvas order · shared shapes · purchase button · upgrade cards · station panel ·
+// header and save notice · tuning panel · settings button · popups · content error screen.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "game/ui/Place.h"
+
+namespace game {
+
+struct ScreenLayout {
+    using Vector2 = engine::Vector2;
+
+    /// The order of the game's canvases, bottom to top (a canvas with a higher order draws over
+    /// the others and takes taps first).
+    struct Sorting {
+        static constexpr int kMap = -10;  ///< the purchase button, over the map
+        /// The upgrade cards and the station panel: over the map's controls, under the header.
+        static constexpr int kUpgrades = -5;
+        static constexpr int kHeader = 0;  ///< the header and its save notice
+        static constexpr int kShell = 20;  ///< the settings button and the popups
+        static constexpr int kContentError = 100;
+        /// Above every other canvas, so nothing draws over the tuning panel or takes its taps.
+        static constexpr int kTuningPanel = 10000;
+    };
+
+    // ---- shared shapes
+    // ---------------------------------------------------------------------------
+    /// Buttons, cards and the tabs' backs.
+    static constexpr float kCorner = 28.0f;
+    /// Popup and station panels.
+    static constexpr float kPanelCorner = 36.0f;
+
+    /// The price button over the station on offer (map canvas units).
+    struct Purchase {
+        static constexpr Place kButton{.size = {300.0f, 110.0f}};
+        static constexpr float kCorner = 30.0f;
+        static constexpr float kPriceFont = 56.0f;
+    };
+
+    /// A price pill: a coin at its left end and the price in the rest of it; the widest price
+    /// the money format writes ("888.88M") fits at this size.
+    struct Pill {
+        static constexpr Vector2 kSize{230.0f, 68.0f};
+        static constexpr Place kCoin{.position = {-88.0f, 0.0f}, .size = {34.0f, 34.0f}};
+        /// The price fills the rest of the pill, just clear of the coin.
+        static constexpr Vector2 kPriceSize{172.0f, 56.0f};
+        static constexpr Place kPrice{
+            .position = {kCoin.position.x + kCoin.size.x * 0.5f + 4.0f + kPriceSize.x * 0.5f, 0.0f},
+            .size = kPriceSize};
+        static constexpr float kPriceFont = 36.0f;
+    };
+
+    /// The bar of global upgrade cards along the bottom of the safe area.
+    struct Cards {
+        static constexpr Vector2 kSize{246.0f, 290.0f};
+        static constexpr float kGap = 16.0f;
+        /// The safe area's width, at its bottom.
+        static constexpr Place kBar{.position = {0.0f, 18.0f},
+                                    .size = {0.0f, kSize.y},
+                                    .anchor = {0.0f, 0.0f},
+                                    .pivot = Vector2{0.5f, 0.0f},
+                                    .anchorMax = Vector2{1.0f, 0.0f}};
+        static constexpr Place kTitle{.position = {0.0f, 110.0f}, .size = {230.0f, 46.0f}};
+        static constexpr float kTitleFont = 32.0f;
+        /// The box the card's picture is drawn in (CardIcons).
+        static constexpr Place kIcon{.position = {0.0f, 42.0f}, .size = {90.0f, 90.0f}};
+        static constexpr Place kProgress{.position = {0.0f, -28.0f}, .size = {230.0f, 54.0f}};
+        static constexpr float kProgressFont = 42.0f;
+        /// The price pill, and the "MAX" in its place.
+        static constexpr Place kPill{.position = {0.0f, -96.0f}, .size = Pill::kSize};
+        static constexpr float kMaxFont = 40.0f;
+        /// The rewarded-ad alternative's place, above the card.
+        static constexpr Place kRewarded{.position = {0.0f, kSize.y}, .size = {kSize.x, 90.0f}};
+        /// The ring that marks a seats card that evolves, just inside the card's edge.
+        static constexpr Place kEvolveRing{.size = {kSize.x - 8.0f, kSize.y - 8.0f}};
+    };
+
+    /// The pictures on the four upgrade cards, in their icon box.
+    struct CardIcons {
+        static constexpr Place kCoin{.size = {76.0f, 76.0f}};
+        static constexpr float kSignFont = 50.0f;
+        static constexpr Vector2 kSeat{32.0f, 32.0f};
+        static constexpr float kSeatSpread = 20.0f;  ///< each seat this far from the centre
+        static constexpr Place kClockFace{.size = {78.0f, 78.0f}};
+        static constexpr float kClockRim = 8.0f;
+        static constexpr Place kHourHand{.position = {0.0f, 12.0f}, .size = {8.0f, 28.0f}};
+        static constexpr Place kMinuteHand{.position = {10.0f, 0.0f}, .size = {24.0f, 8.0f}};
+        /// Three speed lines, each shorter and lower than the one before, right-aligned.
+        static constexpr float kSpeedLineWidth = 70.0f;
+        static constexpr float kSpeedLineShorter = 18.0f;
+        static constexpr float kSpeedLineHeight = 12.0f;
+        static constexpr float kSpeedLineTop = 24.0f;
+        static constexpr float kSpeedLineStep = 24.0f;
+        static constexpr float kSpeedLineCorner = 6.0f;
+    };
+
+    /// The station upgrade panel: its body hangs above the station; the touch area reaches below
+    /// the station so the tap that opened it and taps on the station itself stay inside.
+    struct StationPanel {
+        static constexpr Vector2 kBodySize{640.0f, 470.0f};
+        static constexpr float kBelowStation = 90.0f;
+        static constexpr float kAboveStation = 60.0f;  ///< gap between station and the body
+        static constexpr Place kShadow{.position = {0.0f, -10.0f}, .size = kBodySize};
+        static constexpr float kEdgeMargin = 16.0f;  ///< the body stays this far inside the view
+        static constexpr Place kMarker{.size = {150.0f, 150.0f}};
+        static constexpr float kMarkerRing = 8.0f;
+        static constexpr float kTabTopGap = 14.0f;
+        static constexpr float kTabGap = 12.0f;  ///< between the two tabs
+        /// A tab's content, below the tabs; what follows is placed in it.
+        static constexpr Place kContent{.position = {0.0f, -50.0f}, .size = {600.0f, 320.0f}};
+        static constexpr Place kLevel{.position = {0.0f, 110.0f}, .size = {560.0f, 60.0f}};
+        static constexpr float kLevelFont = 42.0f;
+        static constexpr Place kAction{.position = {0.0f, -40.0f}, .size = {440.0f, 130.0f}};
+        static constexpr Place kActionCaption{.position = {0.0f, 34.0f}, .size = {400.0f, 44.0f}};
+        static constexpr float kActionCaptionFont = 30.0f;
+        static constexpr Place kActionPrice{.position = {0.0f, -18.0f}, .size = {400.0f, 64.0f}};
+        static constexpr float kActionPriceFont = 48.0f;
+        /// The rewarded-ad alternative's place, below the action.
+        static constexpr Place kRewarded{.position = {0.0f, -140.0f}, .size = {440.0f, 70.0f}};
+        // The lock over a tab's content: a padlock, what to do (two lines at most), what it takes.
+        static constexpr Place kPadlock{.position = {0.0f, 100.0f}, .size = {80.0f, 90.0f}};
+        static constexpr Place kShackle{.position = {0.0f, 16.0f}, .size = {48.0f, 56.0f}};
+        static constexpr float kShackleWidth = 9.0f;
+        static constexpr Place kCase{.position = {0.0f, -18.0f}, .size = {70.0f, 52.0f}};
+        static constexpr float kCaseCorner = 10.0f;
+        static constexpr Place kLockText{.position = {0.0f, 5.0f}, .size = {560.0f, 96.0f}};
+        static constexpr float kLockFont = 36.0f;
+        static constexpr Place kLockDetail{.position = {0.0f, -95.0f}, .size = {560.0f, 50.0f}};
+        static constexpr float kLockDetailFont = 30.0f;
+    };
+
+    /// A tab header: a selected and an unselected back with the caption, and an icon.
+    struct Tab {
+        static constexpr Vector2 kSize{300.0f, 96.0f};
+        static constexpr Place kCaption{.position = {28.0f, 0.0f}, .size = {220.0f, 80.0f}};
+        static constexpr float kFont = 34.0f;
+        static constexpr Place kIcon{.position = {-110.0f, 0.0f}, .size = {40.0f, 40.0f}};
+    };
+
+    /// The header along the top: its texts hang from the top of the safe area, over a band of
+    /// colour that reaches on up behind a notch.
+    struct Header {
+        static constexpr float kHeight = 230.0f;
+        static constexpr float kCapHeight = 400.0f;  ///< more than any notch
+        static constexpr Vector2 kTop{0.5f, 1.0f};   ///< where the header's controls hang from
+        /// The band spans the top edge, from the header's bottom up past the top of the screen.
+        static constexpr Place kBand{.position = {0.0f, -kHeight},
+                                     .size = {0.0f, kHeight + kCapHeight},
+                                     .anchor = {0.0f, 1.0f},
+                                     .pivot = Vector2{0.5f, 0.0f},
+                                     .anchorMax = Vector2{1.0f, 1.0f}};
+        static constexpr Place kLevelName{
+            .position = {0.0f, -14.0f}, .size = {700.0f, 50.0f}, .anchor = kTop};
+        static constexpr float kLevelNameFont = 40.0f;
+        static constexpr Place kProgress{
+            .position = {-40.0f, -78.0f}, .size = {600.0f, 26.0f}, .anchor = kTop};
+        /// Left-aligned from just right of the bar.
+        static constexpr Place kProgressText{.position = {280.0f, -70.0f},
+                                             .size = {200.0f, 44.0f},
+                                             .anchor = kTop,
+                                             .pivot = Vector2{0.0f, 1.0f}};
+        static constexpr Place kMoney{
+            .position = {0.0f, -112.0f}, .size = {700.0f, 72.0f}, .anchor = kTop};
+        static constexpr float kMoneyFont = 64.0f;
+        static constexpr Place kMoneyPerSec{
+            .position = {0.0f, -186.0f}, .size = {700.0f, 40.0f}, .anchor = kTop};
+        static constexpr float kSmallFont = 34.0f;
+    };
+
+    /// The notice of a failed save, a slim strip just under the header's band.
+    struct SaveNotice {
+        static constexpr Place kStrip{.position = {0.0f, -Header::kHeight - 12.0f},
+                                      .size = {760.0f, 56.0f},
+                                      .anchor = Header::kTop};
+        static constexpr float kFont = 30.0f;
+    };
+
+    /// The developer's tuning panel: a column of labelled fields, then rows of three buttons.
+    struct TuningPanel {
+        static constexpr Place kContent{.size = {1000.0f, 1700.0f}};
+        static constexpr float kRowHeight = 62.0f;
+        static constexpr float kRowTop = -40.0f;
+        static constexpr float kRowGap = 8.0f;  ///< between a field and the next row
+        static constexpr float kSideInset = 30.0f;
+        static constexpr float kLabelWidth = 520.0f;
+        static constexpr float kFieldWidth = 400.0f;
+        static constexpr float kToggleWidth = 600.0f;
+        static constexpr float kFont = 30.0f;
+        static constexpr Vector2 kButtonSize{300.0f, 80.0f};
+        static constexpr float kButtonGap = 20.0f;
+        static constexpr int kButtonColumns = 3;
+        static constexpr Place kQuestion{.position = {0.0f, 120.0f}, .size = {800.0f, 200.0f}};
+        static constexpr float kQuestionFont = 40.0f;
+        static constexpr float kAnswerY = -80.0f;
+    };
+
+    /// The button that opens the settings: three bars, top-right inside the safe area.
+    struct SettingsButton {
+        static constexpr Place kButton{
+            .position = {-24.0f, -24.0f}, .size = {110.0f, 110.0f}, .anchor = {1.0f, 1.0f}};
+        static constexpr Vector2 kBar{56.0f, 9.0f};
+        static constexpr float kBarGap = 17.0f;
+    };
+
+    /// Every popup: a panel of its own height with a title and a close button in its top-right
+    /// corner, over a backdrop.
+    struct Popup {
+        static constexpr float kWidth = 860.0f;
+        static constexpr float kTitleBelowTop = 90.0f;
+        static constexpr Vector2 kTitleSize{kWidth - 200.0f, 90.0f};
+        static constexpr float kTitleFont = 64.0f;
+        static constexpr float kBodyFont = 40.0f;
+        static constexpr float kButtonFont = 42.0f;
+        static constexpr Vector2 kButtonSize{560.0f, 120.0f};
+        static constexpr Vector2 kHalfButtonSize{340.0f, 120.0f};
+        static constexpr float kHalfButtonGap = 30.0f;
+        static constexpr Vector2 kCloseSize{96.0f, 96.0f};
+        static constexpr float kCloseInset = 70.0f;  ///< close button centre from the corner
+        /// The message popups (win, rate us): a text and the answers below it.
+        static constexpr float kMessageHeight = 640.0f;
+        static constexpr Place kMessage{.position = {0.0f, 40.0f}, .size = {700.0f, 120.0f}};
+        static constexpr float kAnswerY = -180.0f;
+    };
+
+    /// The settings popup: three switch rows, the store and privacy buttons, the version.
+    struct Settings {
+        static constexpr float kHeight = 1160.0f;
+        static constexpr float kFirstRowBelowTop = 260.0f;
+        static constexpr float kRowHeight = 150.0f;
+        static constexpr float kLinksGap = 40.0f;  ///< more room before the two link buttons
+        /// In a switch row: the setting's name, and its "ON" and "OFF" (one shown at a time).
+        static constexpr Place kCaption{.position = {-90.0f, 0.0f}, .size = {340.0f, 100.0f}};
+        static constexpr Place kSwitch{.position = {190.0f, 0.0f}, .size = {150.0f, 100.0f}};
+        static constexpr Place kVersion{.position = {0.0f, -kHeight / 2.0f + 60.0f},
+                                        .size = {400.0f, 60.0f}};
+        static constexpr float kVersionFont = Popup::kBodyFont * 0.8f;
+    };
+
+    /// The screen shown instead of the game when a level cannot be read.
+    struct ContentError {
+        static constexpr Place kTitle{.position = {0.0f, 260.0f}, .size = {920.0f, 100.0f}};
+        static constexpr float kTitleFont = Popup::kTitleFont;
+        static constexpr Place kMessage{.position = {0.0f, -40.0f}, .size = {920.0f, 480.0f}};
+        static constexpr float kMessageFont = Popup::kBodyFont;
+    };
+};
+
+}  // namespace game
