@@ -187,6 +187,18 @@ const DamagedFile kDamagedFiles[] = {
      [](SqlitePreferencesTest& test, const std::filesystem::path&, const std::string&) {
          static_cast<DamagedStoreTest&>(test).Sql("PRAGMA user_version=2;");
      }},
+    {"EmptyBesideALog",  // SQLite would delete the log: it is kept aside with the file
+     [](SqlitePreferencesTest&, const std::filesystem::path& file, const std::string&) {
+         std::string log;
+         {
+             SqlitePreferences prefs(file);
+             prefs.SetInt("level", 4);
+             EXPECT_TRUE(prefs.Save());
+             log = ReadAll(file.string() + "-wal");
+         }
+         WriteAll(file, "");
+         WriteAll(file.string() + "-wal", log);
+     }},
     {"TableMissing",
      [](SqlitePreferencesTest& test, const std::filesystem::path&, const std::string&) {
          static_cast<DamagedStoreTest&>(test).Sql("DROP TABLE preferences;");
@@ -228,6 +240,7 @@ TEST_F(SqlitePreferencesTest, AnEmptyFileIsANewStoreWithNothingToKeep) {
     EXPECT_FALSE(prefs->Backup());
     prefs->SetInt("a", 1);
     EXPECT_TRUE(prefs->Save());
+    prefs.reset();
     EXPECT_EQ(Open()->GetInt("a"), 1);
 }
 
@@ -267,24 +280,43 @@ TEST_F(SqlitePreferencesTest, WithNoUsableDirectoryTheStoreRunsInMemoryAndEveryS
     EXPECT_EQ(ReadAll(dir / "plain-file"), "x");
 }
 
+// A folder we may not write. A store opened there reads the save and fails every save until the
+// folder can be written again; one made read-only while the game runs keeps saving into the log
+// it already holds open, and the log, which cannot then be removed, is read at the next start.
 TEST_F(SqlitePreferencesTest, AReadOnlyDirectoryFailsTheSaveUntilItIsWritableAgain) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root";
     }
+    const auto writable = [this](bool yes) {
+        std::filesystem::permissions(
+            dir.Path(), std::filesystem::perms::owner_write,
+            yes ? std::filesystem::perm_options::add : std::filesystem::perm_options::remove);
+    };
     MakeSavedFile();
-    auto prefs = Open();
-    prefs->SetInt("level", 4);
     LogCatcher log;
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
-    EXPECT_FALSE(prefs->Save());
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-    EXPECT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(prefs->GetInt("level"), 4);
-    EXPECT_EQ(Open()->GetInt("level"), 3);
-    EXPECT_TRUE(prefs->Save());
+    writable(false);
+    {
+        auto prefs = Open();
+        EXPECT_EQ(prefs->GetInt("level"), 3);
+        prefs->SetInt("level", 4);
+        EXPECT_FALSE(prefs->Save());
+        EXPECT_FALSE(prefs->Save());
+        EXPECT_EQ(log.errors.size(), 2u);
+        writable(true);
+        EXPECT_TRUE(prefs->Save());
+    }
     EXPECT_EQ(Open()->GetInt("level"), 4);
+
+    {
+        auto prefs = Open();
+        writable(false);
+        prefs->SetInt("level", 5);
+        EXPECT_TRUE(prefs->Save());
+    }
+    EXPECT_EQ(Open()->GetInt("level"), 5);
+    writable(true);
+    EXPECT_EQ(Open()->GetInt("level"), 5);
+    EXPECT_EQ(log.errors.size(), 2u);
 }
 
 // Runs `body` with writes past `bytes` in any file failing (EFBIG), as on a full disk.
@@ -316,7 +348,9 @@ TEST_F(SqlitePreferencesTest, AFailedWriteIsLoggedKeepsTheValuesAndLeavesTheLast
     EXPECT_EQ(prefs->GetInt("level"), 4);
     EXPECT_TRUE(prefs->HasUnsavedChanges());
     {
-        auto other = Open();  // what a crash right now would leave
+        ScratchDir crash;  // what a crash right now would leave
+        auto other =
+            std::make_unique<SqlitePreferences>(prefs_test::CopyAsAKillLeavesIt(File(), crash));
         EXPECT_EQ(other->GetInt("level"), 3);
         EXPECT_EQ(other->GetString("money"), "190");
         EXPECT_FALSE(other->Backup());
