@@ -1,6 +1,9 @@
-// What a save costs the frame it happens in, and what opening the store costs at start-up
-// (SQLite's integrity check of the whole file included, also timed on its own). The store holds
-// about as many keys as a saved game (economy keys plus five per line).
+// What a save costs the frame it happens in, and what opening and closing the store cost at
+// start-up and quit (SQLite's integrity check of the whole file included, also timed on its own).
+// The store holds about as many keys as a saved game (economy keys plus five per line). A save
+// appends to the store's log and syncs it once; the log is a new file at each start, so the
+// first saves of a session also grow it (timed on their own), and every few hundred saves one
+// copies the log back into the file (in the mean, not the median, of the one-key save).
 //
 //   cmake --preset release && cmake --build --preset release --target engine_bench
 //   build/release/bench/engine_bench --benchmark_filter=Prefs
@@ -74,6 +77,32 @@ void BM_PrefsSqliteSaveOneKey(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSqliteSaveOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The first saves after the store opened, while each save still makes its log longer.
+void BM_PrefsSqliteSaveOneKeyEarlyInASession(benchmark::State& state) {
+    constexpr int kSavesPerSession = 64;  // well inside the log's bound: no checkpoint
+    ScratchFile file;
+    {
+        engine::SqlitePreferences seed(file.Path());
+        FillLikeASavedGame(seed, 0);
+        seed.Save();
+    }
+    auto prefs = std::make_unique<engine::SqlitePreferences>(file.Path());
+    int round = 0;
+    for (auto _ : state) {
+        if (++round % kSavesPerSession == 0) {
+            state.PauseTiming();
+            prefs.reset();
+            prefs = std::make_unique<engine::SqlitePreferences>(file.Path());
+            state.ResumeTiming();
+        }
+        prefs->SetInt("key0", round);
+        benchmark::DoNotOptimize(prefs->Save());
+    }
+}
+BENCHMARK(BM_PrefsSqliteSaveOneKeyEarlyInASession)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A session's start and end: the open (lock, check, read, switch to the log) and the close
+// (checkpoint, switch back to a rollback journal).
 void BM_PrefsSqliteOpen(benchmark::State& state) {
     ScratchFile file;
     {
@@ -87,6 +116,24 @@ void BM_PrefsSqliteOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PrefsSqliteOpen)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The open alone, as the game waits for it at start-up.
+void BM_PrefsSqliteOpenWithoutClose(benchmark::State& state) {
+    ScratchFile file;
+    {
+        engine::SqlitePreferences prefs(file.Path());
+        FillLikeASavedGame(prefs, 1);
+        prefs.Save();
+    }
+    for (auto _ : state) {
+        auto prefs = std::make_unique<engine::SqlitePreferences>(file.Path());
+        benchmark::DoNotOptimize(prefs->GetInt("key0"));
+        state.PauseTiming();
+        prefs.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrefsSqliteOpenWithoutClose)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The check the open runs before trusting the file, on a connection that stays open.
 void BM_PrefsSqliteIntegrityCheck(benchmark::State& state) {
