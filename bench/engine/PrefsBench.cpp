@@ -53,6 +53,13 @@ void FillLikeASavedGame(engine::PreferencesStore& prefs, int round) {
     }
 }
 
+// A store file holding a saved game, as a previous session leaves it.
+void SaveAGame(const ScratchFile& file) {
+    engine::SqlitePreferences prefs(file.Path());
+    FillLikeASavedGame(prefs, 1);
+    prefs.Save();
+}
+
 void BM_PrefsSqliteSaveWholeGame(benchmark::State& state) {
     ScratchFile file;
     engine::SqlitePreferences prefs(file.Path());
@@ -81,11 +88,7 @@ BENCHMARK(BM_PrefsSqliteSaveOneKey)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_PrefsSqliteSaveOneKeyEarlyInASession(benchmark::State& state) {
     constexpr int kSavesPerSession = 64;  // well inside the log's bound: no checkpoint
     ScratchFile file;
-    {
-        engine::SqlitePreferences seed(file.Path());
-        FillLikeASavedGame(seed, 0);
-        seed.Save();
-    }
+    SaveAGame(file);
     auto prefs = std::make_unique<engine::SqlitePreferences>(file.Path());
     int round = 0;
     for (auto _ : state) {
@@ -105,11 +108,7 @@ BENCHMARK(BM_PrefsSqliteSaveOneKeyEarlyInASession)->Unit(benchmark::kMillisecond
 // (checkpoint, switch back to a rollback journal).
 void BM_PrefsSqliteOpen(benchmark::State& state) {
     ScratchFile file;
-    {
-        engine::SqlitePreferences prefs(file.Path());
-        FillLikeASavedGame(prefs, 1);
-        prefs.Save();
-    }
+    SaveAGame(file);
     for (auto _ : state) {
         engine::SqlitePreferences prefs(file.Path());
         benchmark::DoNotOptimize(prefs.GetInt("key0"));
@@ -120,11 +119,7 @@ BENCHMARK(BM_PrefsSqliteOpen)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // The open alone, as the game waits for it at start-up.
 void BM_PrefsSqliteOpenWithoutClose(benchmark::State& state) {
     ScratchFile file;
-    {
-        engine::SqlitePreferences prefs(file.Path());
-        FillLikeASavedGame(prefs, 1);
-        prefs.Save();
-    }
+    SaveAGame(file);
     for (auto _ : state) {
         auto prefs = std::make_unique<engine::SqlitePreferences>(file.Path());
         benchmark::DoNotOptimize(prefs->GetInt("key0"));
@@ -138,11 +133,7 @@ BENCHMARK(BM_PrefsSqliteOpenWithoutClose)->Unit(benchmark::kMicrosecond)->UseRea
 // The check the open runs before trusting the file, on a connection that stays open.
 void BM_PrefsSqliteIntegrityCheck(benchmark::State& state) {
     ScratchFile file;
-    {
-        engine::SqlitePreferences prefs(file.Path());
-        FillLikeASavedGame(prefs, 1);
-        prefs.Save();
-    }
+    SaveAGame(file);
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     for (auto _ : state) {

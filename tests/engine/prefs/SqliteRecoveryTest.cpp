@@ -16,6 +16,7 @@ using engine::PreferenceTable;
 using engine::SqlitePreferences;
 using Outcome = engine::SqlitePreferences::OpenOutcome;
 using prefs_test::CheckFile;
+using prefs_test::Contains;
 using prefs_test::CrashMode;
 using prefs_test::FaultVfs;
 using prefs_test::IoFailure;
@@ -26,10 +27,6 @@ using prefs_test::ScratchDir;
 using prefs_test::WriteAll;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class SqliteRecoveryTest : public ::testing::Test {
 protected:

@@ -19,16 +19,13 @@
 using engine::PreferenceTable;
 using engine::SqlitePreferences;
 using Outcome = engine::SqlitePreferences::OpenOutcome;
+using prefs_test::Contains;
 using prefs_test::FaultVfs;
 using prefs_test::IoOp;
 using prefs_test::LogCatcher;
 using prefs_test::ScratchDir;
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 class SqliteWriteAheadTest : public ::testing::Test {
 protected:
