@@ -201,11 +201,38 @@ std::map<std::string, std::string> FilesAfterALongSession(const PreferenceTable&
     return FilesOf(dir);  // the store is still open: what a kill now leaves
 }
 
+// A store to repair with a log beside it: `saved` closed, then a session that saved one more
+// value and was killed before it closed, then the index damaged in the file on a page the log
+// does not hold (`saved` holds an index of several pages).
+std::map<std::string, std::string> FilesOfADamagedStoreBesideALog(const PreferenceTable& saved,
+                                                                  const std::string& key,
+                                                                  const std::string& value) {
+    ScratchDir dir;
+    FaultVfs vfs("rushline-fault-maker");
+    prefs_test::WriteAll(StoreIn(dir), StoreFileHolding(saved, false));
+    {
+        SqlitePreferences prefs(StoreIn(dir), vfs.Name());
+        prefs.SetString(key, value);
+        EXPECT_TRUE(prefs.Save());
+        vfs.CrashAtFirst(prefs_test::IoOp::Write, "preferences.sqlite", CrashMode::Kill);
+    }
+    EXPECT_TRUE(vfs.Crashed());
+    prefs_test::MisspellKeyInIndex(StoreIn(dir), "pad1599");
+    return FilesOf(dir);
+}
+
+PreferenceTable WithALongIndex(PreferenceTable table) {
+    for (int i = 0; i < 600; ++i) {
+        table["pad" + std::to_string(1000 + i)] = std::string("a value of twenty-odd bytes");
+    }
+    return table;
+}
+
 // Test names of the scenarios, in the order Scenarios() builds them; known before any is built.
 constexpr const char* kScenarioIds[] = {"FirstSave",           "SaveOverASave",
                                         "LevelChange",         "Repair",
                                         "StartAfterAPowerCut", "StartAfterAPowerCutInACheckpoint",
-                                        "LogPastItsBound"};
+                                        "LogPastItsBound",     "RepairBesideALog"};
 
 // Built on first use, inside a test: making the starting files writes to disk.
 const std::vector<Scenario>& Scenarios() {
@@ -277,6 +304,18 @@ const std::vector<Scenario>& Scenarios() {
         bound.startingFiles = FilesAfterALongSession(first, bound.before);
         bound.steps = {save(second), replaceWith(nextLevel)};
         bound.saveThatCheckpoints = 1;
+
+        Scenario& repairWithLog = all[7];
+        repairWithLog.name = "a repair of a store whose last save is in its log, then a save";
+        const PreferenceTable padded = WithALongIndex(first);
+        PreferenceTable lastSave = padded;
+        lastSave["economy2"] = std::string("2000");
+        PreferenceTable repairedAndSaved = lastSave;
+        repairedAndSaved["economy5"] = std::string("99");
+        repairWithLog.before = lastSave;
+        repairWithLog.steps = {save(repairedAndSaved)};
+        repairWithLog.startingFiles = FilesOfADamagedStoreBesideALog(padded, "economy2", "2000");
+        repairWithLog.repairs = true;
         return all;
     }();
     return scenarios;
@@ -309,6 +348,10 @@ protected:
     int Run(const ScratchDir& dir, bool saveAgainAfterAFailure,
             std::vector<int>* pointsBeforeSave = nullptr) {
         SqlitePreferences prefs(StoreIn(dir), vfs.Name());
+        if (pointsBeforeSave != nullptr) {  // the run as it goes when nothing fails
+            EXPECT_EQ(prefs.Outcome(), TheScenario().repairs ? Outcome::Repaired : Outcome::Opened);
+            EXPECT_TRUE(prefs.WritesAhead());
+        }
         int saved = 0;
         for (std::size_t i = 0; i < TheScenario().steps.size(); ++i) {
             TheScenario().steps[i].change(prefs);
