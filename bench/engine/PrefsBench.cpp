@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -103,6 +104,42 @@ void BM_PrefsSqliteSaveOneKeyEarlyInASession(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PrefsSqliteSaveOneKeyEarlyInASession)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The save that takes the log past its bound, and so also copies the log into the file: the
+// one save in a few hundred that costs more. "checkpointed" counts the timed saves that did.
+void BM_PrefsSqliteSaveThatCheckpoints(benchmark::State& state) {
+    constexpr std::uintmax_t kFrameBytes = 4096 + 24;  // a page and its header in the log
+    ScratchFile file;
+    SaveAGame(file);
+    const std::filesystem::path log = file.Path().string() + "-wal";
+    const auto framesInLog = [&] {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(log, error);
+        return error || size < 32 ? 0 : (size - 32) / kFrameBytes;
+    };
+    int round = 0;
+    int checkpointed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new session starts with an empty log, which grows until it is past its bound.
+        auto prefs = std::make_unique<engine::SqlitePreferences>(file.Path());
+        while (framesInLog() + 2 < engine::SqlitePreferences::kCheckpointPages) {
+            prefs->SetInt("key0", ++round);
+            prefs->Save();
+        }
+        const auto writtenBefore = std::filesystem::last_write_time(file.Path());
+        prefs->SetInt("key0", ++round);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(prefs->Save());
+        state.PauseTiming();
+        checkpointed += std::filesystem::last_write_time(file.Path()) != writtenBefore ? 1 : 0;
+        prefs.reset();
+        state.ResumeTiming();
+    }
+    state.counters["checkpointed"] =
+        benchmark::Counter(checkpointed, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PrefsSqliteSaveThatCheckpoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A session's start and end: the open (lock, check, read, switch to the log) and the close
 // (checkpoint, switch back to a rollback journal).
