@@ -11,8 +11,8 @@
 // longer than kCheckpointPages, once that save has committed, and when the store closes; closing
 // also turns the file back to a rollback journal, so at rest the store is one ordinary file that
 // every build reads, even from a folder we may not write. Where the log cannot be made (a
-// read-only file or folder, a refused open), the store saves with a rollback journal and
-// synchronous=EXTRA instead: slower, with the same guarantees.
+// read-only file or folder, a refused open), the store keeps its rollback journal with
+// synchronous=EXTRA: slower saves, the same guarantees.
 //
 // One game per file: the store holds an exclusive lock on the file from open to close (which
 // also keeps the log's index in our memory, with no shared-memory file beside it). A second copy

@@ -232,6 +232,37 @@ TEST_F(SqlitePreferencesTest, ADamagedStoreAndItsJournalMoveTogetherAndBackupsNe
     EXPECT_EQ(log.errors.size(), 2u);
 }
 
+// A log left beside a file that is no store of ours: SQLite would replay it into the new empty
+// store, so it is kept aside with the file.
+TEST_F(SqlitePreferencesTest, AnUnreadableFileMovesAsideWithItsLog) {
+    std::string log;
+    {
+        auto prefs = Open();
+        prefs->SetInt("level", 4);
+        ASSERT_TRUE(prefs->Save());
+        log = ReadAll(dir / "preferences.sqlite-wal");
+    }
+    ASSERT_FALSE(log.empty());
+    WriteAll(File(), "this is not a database, just text\n");
+    WriteAll(dir / "preferences.sqlite-wal", log);
+
+    LogCatcher errors;
+    {
+        auto prefs = Open();
+        EXPECT_EQ(prefs->Outcome(), SqlitePreferences::OpenOutcome::Replaced);
+        ASSERT_TRUE(prefs->Backup());
+        EXPECT_EQ(ReadAll(prefs->Backup()->string() + "-wal"), log);
+        EXPECT_TRUE(prefs->Entries().empty());
+        prefs->SetInt("fresh", 1);
+        EXPECT_TRUE(prefs->Save());
+    }
+    EXPECT_EQ(errors.errors.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "preferences.sqlite-wal"));
+    EXPECT_EQ(prefs_test::CheckFile(File()), "ok");
+    auto prefs = Open();
+    EXPECT_EQ(prefs->Entries(), (engine::PreferenceTable{{"fresh", 1}}));
+}
+
 TEST_F(SqlitePreferencesTest, AnEmptyFileIsANewStoreWithNothingToKeep) {
     WriteAll(File(), "");
     LogCatcher log;
