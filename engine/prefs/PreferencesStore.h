@@ -7,8 +7,8 @@
 // another type returns the caller's fallback, as players' engines do.
 //
 // Frame phase: none. Every call runs at once on the frame-loop thread; `Save` blocks until the
-// backend has written (milliseconds on a desktop disk), so the game saves on pause, focus loss,
-// quit and level change, not every frame.
+// backend has written (one sync of the disk on the desktop, a fraction of a millisecond to a
+// few), so the game saves at its save points, not every frame.
 //
 // What it never does: throw, crash on a damaged or unreadable store, write anything outside
 // `Save`, or overwrite a store without keeping a copy (an unreadable one is kept aside and the

@@ -1,9 +1,11 @@
-// SqlitePreferences: opening and judging the file, repairing or replacing a damaged one, saving.
+// SqlitePreferences: opening and judging the file, the write-ahead log, repairing or replacing a
+// damaged file, saving.
 //
 // [SECTION] SQLite helpers
 // [SECTION] Files beside the store
 // [SECTION] Rows and values
 // [SECTION] Opening
+// [SECTION] The write-ahead log
 // [SECTION] Repairing a damaged store
 // [SECTION] Replacing an unreadable file
 // [SECTION] Saving
@@ -38,7 +40,9 @@ namespace fs = std::filesystem;
 constexpr int kApplicationId = 0x52534c4e;  // "RSLN" in the file header
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMilliseconds = 2000;
-constexpr const char* kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+constexpr const char* kJournalSuffix = "-journal";
+constexpr const char* kLogSuffix = "-wal";
+constexpr const char* kCompanionSuffixes[] = {kJournalSuffix, kLogSuffix, "-shm"};
 constexpr const char* kSelectRows = "SELECT key, kind, value FROM preferences";
 // A damaged index must not hide rows: read the table itself.
 constexpr const char* kSelectRowsFromTable = "SELECT key, kind, value FROM preferences NOT INDEXED";
@@ -86,12 +90,50 @@ std::optional<long long> QueryInt(sqlite3* db, const char* sql) {
     return sqlite3_column_int64(statement.get(), 0);
 }
 
+std::string QueryText(sqlite3* db, const char* sql) {
+    Statement statement = Prepare(db, sql);
+    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    return text != nullptr ? text : "";
+}
+
+// Takes the file's lock for the whole session, before anything reads it, so that no other
+// process writes it while we play and a copy of the game already holding it is told apart
+// from a damaged file. Taking it replays a hot journal. A read-only file cannot take the
+// write lock; its first read takes a shared one instead.
+int TakeLock(sqlite3* db, std::string& error) {
+    if (Run(db, "BEGIN EXCLUSIVE; COMMIT", error)) {
+        return SQLITE_OK;
+    }
+    const int code = sqlite3_extended_errcode(db);
+    if (sqlite3_get_autocommit(db) == 0) {
+        std::string ignored;
+        Run(db, "ROLLBACK", ignored);
+    }
+    return (code & 0xff) == SQLITE_READONLY ? SQLITE_OK : code;
+}
+
 // Every connection to the store: extended codes in messages, a wait on a lock held by another
-// process, and syncs that make a returned commit survive a power cut.
-bool SetUpConnection(sqlite3* db, std::string& error) {
+// process, one lock held from the first read to the close (so the log needs no shared-memory
+// file), syncs that make a returned commit survive a power cut (with a log, EXTRA syncs exactly
+// as FULL does: once per commit), the log's bound, and no checkpoint on close unless the store
+// asks for one: a damaged store must not be written into. Returns SQLITE_OK or the code of what
+// failed; SQLITE_BUSY means another process holds the file.
+int SetUpConnection(sqlite3* db, std::string& error) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
-    return Run(db, "PRAGMA synchronous=EXTRA", error);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!Run(db, "PRAGMA locking_mode=EXCLUSIVE", error)) {
+        return sqlite3_extended_errcode(db);
+    }
+    if (const int taken = TakeLock(db, error); taken != SQLITE_OK) {
+        return taken;
+    }
+    const std::string settings = "PRAGMA synchronous=EXTRA;PRAGMA wal_autocheckpoint=" +
+                                 std::to_string(SqlitePreferences::kCheckpointPages);
+    return Run(db, settings.c_str(), error) ? SQLITE_OK : sqlite3_extended_errcode(db);
 }
 
 std::string SchemaSql() {
@@ -150,24 +192,41 @@ std::optional<fs::path> FreeBackupName(const fs::path& file, std::string_view wh
     return std::nullopt;
 }
 
-// True when a rollback journal that SQLite would replay lies beside `file` (it starts with the
-// journal's magic number). Such a store is recovered before anything judges its bytes.
-bool HasJournal(const fs::path& file) {
-    static constexpr unsigned char kMagic[] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-    std::ifstream in(WithSuffix(file, "-journal"), std::ios::binary);
-    char header[sizeof kMagic] = {};
-    in.read(header, sizeof header);
-    return in.gcount() == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0;
+// True when the file at `path` starts with `magic`.
+bool StartsWith(const fs::path& path, std::string_view magic) {
+    std::ifstream in(path, std::ios::binary);
+    std::string header(magic.size(), '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    return in.gcount() == static_cast<std::streamsize>(magic.size()) && header == magic;
 }
 
-// Why the file is plainly not an SQLite database, judged from its first bytes; empty when it
-// may be one. Such a file never reaches SQLite, which would delete a journal beside it.
-std::string HeaderRefusal(const fs::path& file) {
+// True when a rollback journal that SQLite would replay lies beside `file`.
+bool HasHotJournal(const fs::path& file) {
+    static constexpr std::string_view kMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    return StartsWith(WithSuffix(file, kJournalSuffix), kMagic);
+}
+
+// True when a write-ahead log lies beside `file` (either byte order of its checksums).
+bool HasLog(const fs::path& file) {
+    static constexpr std::string_view kMagic("\x37\x7f\x06\x82", 4);
+    static constexpr std::string_view kSwappedMagic("\x37\x7f\x06\x83", 4);
+    const fs::path log = WithSuffix(file, kLogSuffix);
+    return StartsWith(log, kMagic) || StartsWith(log, kSwappedMagic);
+}
+
+// Why the file must not reach SQLite, judged from its first bytes; empty when SQLite may open
+// it. A file that is plainly not a database would make SQLite delete a journal beside it, and
+// an empty one a log beside it. With a hot journal or a log beside it, the file goes to SQLite's
+// recovery first, whatever its first page holds.
+std::string Refusal(const fs::path& file) {
     static constexpr std::string_view kMagic("SQLite format 3\0", 16);
     std::error_code error;
     const auto size = fs::file_size(file, error);
-    if (error || size == 0) {
-        return {};  // not a regular file (SQLite reports it), or empty: a new store
+    if (!error && size == 0 && HasLog(file)) {
+        return "empty, beside a write-ahead log";
+    }
+    if (error || size == 0 || HasHotJournal(file) || HasLog(file)) {
+        return {};  // not a regular file (SQLite reports it), a new store, or one to recover
     }
     std::ifstream in(file, std::ios::binary);
     char header[16] = {};
@@ -317,13 +376,17 @@ const char* IoErrorDetail(int extended) {
 }
 
 // Why a save failed, in words a player or a tester can act on.
-std::string SaveFailure(sqlite3* db, const fs::path& file, const std::string& message) {
+std::string SaveFailure(sqlite3* db, const fs::path& file, bool writesAhead,
+                        const std::string& message) {
     const int extended = sqlite3_extended_errcode(db);
     const int primary = extended & 0xff;
     std::string reason;
     switch (primary) {
-        case SQLITE_CANTOPEN:  // the store itself is open: what cannot be made is its journal
-            reason = "its journal " + WithSuffix(file, "-journal").string() + " cannot be created";
+        case SQLITE_CANTOPEN:  // the store itself is open: what cannot be opened is beside it
+            reason = writesAhead
+                         ? "its log " + WithSuffix(file, kLogSuffix).string() + " cannot be opened"
+                         : "its journal " + WithSuffix(file, kJournalSuffix).string() +
+                               " cannot be created";
             break;
         case SQLITE_FULL:
             reason = "the disk is full";
@@ -368,15 +431,25 @@ SqlitePreferences::SqlitePreferences(std::filesystem::path file, std::string vfs
         case Verdict::Unreadable:
             MoveAsideAndStartEmpty(opened.reason);
             break;
+        case Verdict::InUse:
+            StayInMemory(OpenOutcome::InUse,
+                         "Preferences file " + file_.string() +
+                             " is in use by another running copy of the game; it is left to that "
+                             "copy",
+                         "it is in use by another running copy of the game");
+            break;
         case Verdict::Unavailable:
             StayInMemory(
+                OpenOutcome::MemoryOnly,
                 "Preferences file " + file_.string() + " cannot be opened (" + opened.reason + ")",
                 opened.reason);
             break;
     }
+    StartWritingAhead();
 }
 
 SqlitePreferences::~SqlitePreferences() {
+    StopWritingAhead();
     Close();
 }
 
@@ -385,6 +458,7 @@ void SqlitePreferences::Close() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    writesAhead_ = false;
 }
 
 bool SqlitePreferences::Execute(const char* sql, std::string& error) {
@@ -418,8 +492,8 @@ SqlitePreferences::Judgement SqlitePreferences::Open() {
         fs::create_directories(file_.parent_path(), ignored);
     }
     const bool existed = Exists(file_);
-    if (existed && !HasJournal(file_)) {
-        if (std::string refusal = HeaderRefusal(file_); !refusal.empty()) {
+    if (existed) {
+        if (std::string refusal = Refusal(file_); !refusal.empty()) {
             return {Verdict::Unreadable, refusal};
         }
     }
@@ -429,15 +503,17 @@ SqlitePreferences::Judgement SqlitePreferences::Open() {
         return Failed(existed, opened, Message(db_));
     }
     std::string error;
-    if (!SetUpConnection(db_, error)) {
-        return Failed(existed, sqlite3_extended_errcode(db_), error);
+    if (const int setUp = SetUpConnection(db_, error); setUp != SQLITE_OK) {
+        if ((setUp & 0xff) == SQLITE_BUSY) {
+            Close();
+            return {Verdict::InUse, error};
+        }
+        return Failed(existed, setUp, error);
     }
-    // The check's first read replays a hot journal, so what it judges is the last commit.
+    // Taking the lock has replayed a hot journal and recovered a log, so what the check judges
+    // is the last commit.
     if (Judgement integrity = CheckIntegrity(existed); integrity.verdict != Verdict::Ready) {
         return integrity;
-    }
-    if (!Execute("PRAGMA journal_mode=DELETE", error)) {
-        return Failed(existed, sqlite3_extended_errcode(db_), error);
     }
     return ReadStore(kSelectRows, true);
 }
@@ -541,11 +617,45 @@ SqlitePreferences::Judgement SqlitePreferences::ReadEntries(const char* select) 
     return {Verdict::Ready, {}};
 }
 
-void SqlitePreferences::StayInMemory(const std::string& what, const std::string& reason) {
+void SqlitePreferences::StayInMemory(OpenOutcome outcome, const std::string& what,
+                                     const std::string& reason) {
     Close();
-    outcome_ = OpenOutcome::MemoryOnly;
+    outcome_ = outcome;
     unavailableReason_ = reason;
     Log::Error(what + "; preferences will not be saved this session");
+}
+
+// [SECTION] The write-ahead log
+
+void SqlitePreferences::StartWritingAhead() {
+    if (db_ == nullptr || sqlite3_db_readonly(db_, "main") == 1) {
+        return;  // a read-only file keeps its journal; Save reports it cannot write
+    }
+    // The switch rewrites the file's header in a journalled step; the log itself is made by
+    // the first read after it.
+    writesAhead_ = QueryText(db_, "PRAGMA journal_mode=WAL") == "wal" &&
+                   QueryInt(db_, "SELECT count(*) FROM sqlite_schema").has_value();
+    if (writesAhead_) {
+        return;
+    }
+    const std::string error = Message(db_);
+    std::string ignored;
+    Execute("PRAGMA journal_mode=DELETE", ignored);
+    Log::Warning("Preferences file " + file_.string() + ": no write-ahead log can be kept beside " +
+                 "it (" + error + "); saving with a rollback journal");
+}
+
+void SqlitePreferences::StopWritingAhead() {
+    if (!writesAhead_) {
+        return;
+    }
+    // Copies the log into the file, deletes it and turns the file back to a rollback journal.
+    // When that fails nothing is lost: the log stays beside the file and the next open reads it.
+    if (QueryText(db_, "PRAGMA journal_mode=DELETE") != "delete") {
+        Log::Warning("Preferences file " + file_.string() + ": its write-ahead log stays beside " +
+                     "it (" + Message(db_) + "); the next start reads it");
+    }
+    writesAhead_ = false;
 }
 
 // [SECTION] Repairing a damaged store
@@ -562,13 +672,15 @@ void SqlitePreferences::Repair(const std::string& problem) {
     std::string error;
     backup_ = KeepCopyAside(error);
     if (!backup_) {
-        StayInMemory(what + "; its " + entries + " were read, but no copy of it could be kept (" +
+        StayInMemory(OpenOutcome::MemoryOnly,
+                     what + "; its " + entries + " were read, but no copy of it could be kept (" +
                          error + "), so it is left as it is",
                      "it is damaged and no copy of it could be kept");
         return;
     }
     if (!Rebuild(error)) {
-        StayInMemory(what + "; kept a copy at " + backup_->string() + ", but it could not be " +
+        StayInMemory(OpenOutcome::MemoryOnly,
+                     what + "; kept a copy at " + backup_->string() + ", but it could not be " +
                          "rebuilt from its " + entries + " (" + error + ")",
                      "it is damaged and could not be rebuilt");
         return;
@@ -578,26 +690,38 @@ void SqlitePreferences::Repair(const std::string& problem) {
                entries);
 }
 
+// A copy of the store as it stands: the file and, when there is one, the log that holds its
+// newest pages (without it the copy would be an older store). The log is copied first, so a
+// copy whose file exists is whole.
 std::optional<std::filesystem::path> SqlitePreferences::KeepCopyAside(std::string& error) {
-    std::ifstream in(file_, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        error = "it cannot be read";
-        return std::nullopt;
-    }
     const std::optional<fs::path> copy = FreeBackupName(file_, "damaged");
     if (!copy) {
         error = "no free backup name";
         return std::nullopt;
     }
-    if (!WriteNewFile(sqlite3_vfs_find(VfsName()), *copy, bytes, error)) {
-        return std::nullopt;
+    sqlite3_vfs* vfs = sqlite3_vfs_find(VfsName());
+    for (const char* suffix : {kLogSuffix, ""}) {
+        const fs::path from = WithSuffix(file_, suffix);
+        if (*suffix != '\0' && !Exists(from)) {
+            continue;
+        }
+        std::ifstream in(from, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        if (!in.is_open() || in.bad()) {
+            error = from.filename().string() + " cannot be read";
+            return std::nullopt;
+        }
+        if (!WriteNewFile(vfs, WithSuffix(*copy, suffix), bytes, error)) {
+            return std::nullopt;
+        }
     }
     return copy;
 }
 
 // Replaces the whole file with a clean store of the rows in memory, through SQLite's backup
-// copy: one transaction with its own journal, so a crash leaves the damaged store or the new one.
+// copy: one transaction (in the log or with its own journal), so a crash leaves the damaged
+// store or the new one.
 bool SqlitePreferences::Rebuild(std::string& error) {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
@@ -630,7 +754,8 @@ bool SqlitePreferences::Rebuild(std::string& error) {
     const int stepped = sqlite3_backup_step(copy, -1);
     sqlite3_backup_finish(copy);
     if (stepped != SQLITE_DONE) {
-        error = SaveFailure(db_, file_, Message(db_));
+        const bool writesAhead = QueryText(db_, "PRAGMA journal_mode") == "wal";
+        error = SaveFailure(db_, file_, writesAhead, Message(db_));
         return false;
     }
     if (const Judgement again = CheckIntegrity(true); again.verdict != Verdict::Ready) {
@@ -652,15 +777,16 @@ void SqlitePreferences::MoveAsideAndStartEmpty(const std::string& reason) {
     if (backup) {
         fs::rename(file_, *backup, error);
     }
-    // A journal left next to a new empty store would be deleted by SQLite, so it moves too;
-    // when it cannot, no new store is made.
+    // A journal or log left next to a new empty store would be deleted or replayed by SQLite,
+    // so they move too; when they cannot, no new store is made.
     for (const char* suffix : kCompanionSuffixes) {
         if (backup && !error && Exists(WithSuffix(file_, suffix))) {
             fs::rename(WithSuffix(file_, suffix), WithSuffix(*backup, suffix), error);
         }
     }
     if (!backup || error) {
-        StayInMemory(what + " and could not be moved aside (" +
+        StayInMemory(OpenOutcome::MemoryOnly,
+                     what + " and could not be moved aside (" +
                          (backup ? error.message() : std::string("no free backup name")) + ")",
                      "the unreadable file could not be moved aside");
         return;
@@ -668,7 +794,8 @@ void SqlitePreferences::MoveAsideAndStartEmpty(const std::string& reason) {
     backup_ = *backup;
     const Judgement fresh = Open();
     if (fresh.verdict != Verdict::Ready) {
-        StayInMemory(what + "; moved it to " + backup->string() +
+        StayInMemory(fresh.verdict == Verdict::InUse ? OpenOutcome::InUse : OpenOutcome::MemoryOnly,
+                     what + "; moved it to " + backup->string() +
                          ", but a new store could not be made (" + fresh.reason + ")",
                      fresh.reason);
         return;
@@ -683,14 +810,15 @@ bool SqlitePreferences::ReopenWritable() {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE, VfsName());
     Connection fresh(raw);
-    std::string ignored;
-    if (opened != SQLITE_OK || sqlite3_db_readonly(fresh.get(), "main") != 0 ||
-        !SetUpConnection(fresh.get(), ignored) ||
-        !Run(fresh.get(), "PRAGMA journal_mode=DELETE", ignored)) {
+    if (opened != SQLITE_OK || sqlite3_db_readonly(fresh.get(), "main") != 0) {
         return false;
     }
-    Close();
+    Close();  // the read-only connection's lock would keep the new one from writing
     db_ = fresh.release();
+    std::string ignored;
+    if (SetUpConnection(db_, ignored) == SQLITE_OK) {
+        StartWritingAhead();
+    }  // otherwise the commit that follows reports what holds the file
     return true;
 }
 
@@ -725,11 +853,13 @@ bool SqlitePreferences::Commit(const PreferenceChanges& changes,
             error = Message(db_);
         }
     }
+    // With the log, the commit is one sync of it; a commit that makes the log longer than
+    // kCheckpointPages then copies it into the file, and a failure there loses nothing.
     if (ok) {
         ok = Execute("COMMIT", error);
     }
     if (!ok) {
-        const std::string reason = SaveFailure(db_, file_, error);
+        const std::string reason = SaveFailure(db_, file_, writesAhead_, error);
         if (sqlite3_get_autocommit(db_) == 0) {
             std::string ignored;
             Execute("ROLLBACK", ignored);

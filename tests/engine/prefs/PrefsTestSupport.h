@@ -49,6 +49,10 @@ private:
     std::filesystem::path path_;
 };
 
+inline bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
 inline std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -57,6 +61,21 @@ inline std::string ReadAll(const std::filesystem::path& file) {
 inline void WriteAll(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// Copies the store's files into `into` as a kill at this moment would leave them: the file and
+/// the journal or log beside it. Returns the copy of the file. An open store holds its file
+/// locked, so this is how a test reads what a crash now would leave.
+inline std::filesystem::path CopyAsAKillLeavesIt(const std::filesystem::path& file,
+                                                 const ScratchDir& into) {
+    const std::filesystem::path copy = into / file.filename().string();
+    for (const char* suffix : {"", "-journal", "-wal"}) {
+        const std::filesystem::path from = file.string() + suffix;
+        if (std::filesystem::exists(from)) {
+            WriteAll(copy.string() + suffix, ReadAll(from));
+        }
+    }
+    return copy;
 }
 
 /// Collects log lines while alive.

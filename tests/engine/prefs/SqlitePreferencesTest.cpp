@@ -187,6 +187,18 @@ const DamagedFile kDamagedFiles[] = {
      [](SqlitePreferencesTest& test, const std::filesystem::path&, const std::string&) {
          static_cast<DamagedStoreTest&>(test).Sql("PRAGMA user_version=2;");
      }},
+    {"EmptyBesideALog",  // SQLite would delete the log: it is kept aside with the file
+     [](SqlitePreferencesTest&, const std::filesystem::path& file, const std::string&) {
+         std::string log;
+         {
+             SqlitePreferences prefs(file);
+             prefs.SetInt("level", 4);
+             EXPECT_TRUE(prefs.Save());
+             log = ReadAll(file.string() + "-wal");
+         }
+         WriteAll(file, "");
+         WriteAll(file.string() + "-wal", log);
+     }},
     {"TableMissing",
      [](SqlitePreferencesTest& test, const std::filesystem::path&, const std::string&) {
          static_cast<DamagedStoreTest&>(test).Sql("DROP TABLE preferences;");
@@ -220,6 +232,37 @@ TEST_F(SqlitePreferencesTest, ADamagedStoreAndItsJournalMoveTogetherAndBackupsNe
     EXPECT_EQ(log.errors.size(), 2u);
 }
 
+// A log left beside a file that is no store of ours: SQLite would replay it into the new empty
+// store, so it is kept aside with the file.
+TEST_F(SqlitePreferencesTest, AnUnreadableFileMovesAsideWithItsLog) {
+    std::string log;
+    {
+        auto prefs = Open();
+        prefs->SetInt("level", 4);
+        ASSERT_TRUE(prefs->Save());
+        log = ReadAll(dir / "preferences.sqlite-wal");
+    }
+    ASSERT_FALSE(log.empty());
+    WriteAll(File(), "this is not a database, just text\n");
+    WriteAll(dir / "preferences.sqlite-wal", log);
+
+    LogCatcher errors;
+    {
+        auto prefs = Open();
+        EXPECT_EQ(prefs->Outcome(), SqlitePreferences::OpenOutcome::Replaced);
+        ASSERT_TRUE(prefs->Backup());
+        EXPECT_EQ(ReadAll(prefs->Backup()->string() + "-wal"), log);
+        EXPECT_TRUE(prefs->Entries().empty());
+        prefs->SetInt("fresh", 1);
+        EXPECT_TRUE(prefs->Save());
+    }
+    EXPECT_EQ(errors.errors.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "preferences.sqlite-wal"));
+    EXPECT_EQ(prefs_test::CheckFile(File()), "ok");
+    auto prefs = Open();
+    EXPECT_EQ(prefs->Entries(), (engine::PreferenceTable{{"fresh", 1}}));
+}
+
 TEST_F(SqlitePreferencesTest, AnEmptyFileIsANewStoreWithNothingToKeep) {
     WriteAll(File(), "");
     LogCatcher log;
@@ -228,6 +271,7 @@ TEST_F(SqlitePreferencesTest, AnEmptyFileIsANewStoreWithNothingToKeep) {
     EXPECT_FALSE(prefs->Backup());
     prefs->SetInt("a", 1);
     EXPECT_TRUE(prefs->Save());
+    prefs.reset();
     EXPECT_EQ(Open()->GetInt("a"), 1);
 }
 
@@ -267,24 +311,43 @@ TEST_F(SqlitePreferencesTest, WithNoUsableDirectoryTheStoreRunsInMemoryAndEveryS
     EXPECT_EQ(ReadAll(dir / "plain-file"), "x");
 }
 
+// A folder we may not write. A store opened there reads the save and fails every save until the
+// folder can be written again; one made read-only while the game runs keeps saving into the log
+// it already holds open, and the log, which cannot then be removed, is read at the next start.
 TEST_F(SqlitePreferencesTest, AReadOnlyDirectoryFailsTheSaveUntilItIsWritableAgain) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "permissions do not stop root";
     }
+    const auto writable = [this](bool yes) {
+        std::filesystem::permissions(
+            dir.Path(), std::filesystem::perms::owner_write,
+            yes ? std::filesystem::perm_options::add : std::filesystem::perm_options::remove);
+    };
     MakeSavedFile();
-    auto prefs = Open();
-    prefs->SetInt("level", 4);
     LogCatcher log;
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
-    EXPECT_FALSE(prefs->Save());
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-    EXPECT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(prefs->GetInt("level"), 4);
-    EXPECT_EQ(Open()->GetInt("level"), 3);
-    EXPECT_TRUE(prefs->Save());
+    writable(false);
+    {
+        auto prefs = Open();
+        EXPECT_EQ(prefs->GetInt("level"), 3);
+        prefs->SetInt("level", 4);
+        EXPECT_FALSE(prefs->Save());
+        EXPECT_FALSE(prefs->Save());
+        EXPECT_EQ(log.errors.size(), 2u);
+        writable(true);
+        EXPECT_TRUE(prefs->Save());
+    }
     EXPECT_EQ(Open()->GetInt("level"), 4);
+
+    {
+        auto prefs = Open();
+        writable(false);
+        prefs->SetInt("level", 5);
+        EXPECT_TRUE(prefs->Save());
+    }
+    EXPECT_EQ(Open()->GetInt("level"), 5);
+    writable(true);
+    EXPECT_EQ(Open()->GetInt("level"), 5);
+    EXPECT_EQ(log.errors.size(), 2u);
 }
 
 // Runs `body` with writes past `bytes` in any file failing (EFBIG), as on a full disk.
@@ -316,7 +379,9 @@ TEST_F(SqlitePreferencesTest, AFailedWriteIsLoggedKeepsTheValuesAndLeavesTheLast
     EXPECT_EQ(prefs->GetInt("level"), 4);
     EXPECT_TRUE(prefs->HasUnsavedChanges());
     {
-        auto other = Open();  // what a crash right now would leave
+        ScratchDir crash;  // what a crash right now would leave
+        auto other =
+            std::make_unique<SqlitePreferences>(prefs_test::CopyAsAKillLeavesIt(File(), crash));
         EXPECT_EQ(other->GetInt("level"), 3);
         EXPECT_EQ(other->GetString("money"), "190");
         EXPECT_FALSE(other->Backup());

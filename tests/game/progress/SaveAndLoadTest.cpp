@@ -809,16 +809,21 @@ TEST(SaveAndLoadEvents, AFailedSaveIsReportedOnceAndTheStatusHoldsUntilASaveSucc
 }
 
 TEST(SaveAndLoadEvents, AStoreThatCannotWriteItsJournalFailsTheSaveAndSaysSo) {
-    // The data folder's journal cannot be made: here a folder sits where it belongs.
+    // The data folder's journal cannot be made: here a folder sits where it belongs. (While
+    // the store is open it saves into its log, so the folder is there from the start.)
     ScratchDir dir;
+    std::filesystem::create_directory(dir / "preferences.sqlite-journal");
+    {
+        MiniGame game(SqliteAt(dir));
+        game.save->LoadGame();
+        ErrorLines errors;
+        game.save->SaveGame();
+        EXPECT_TRUE(SaveStatus::Of(game.runtime).Failing());
+        EXPECT_EQ(errors.With({"save: the game could not be saved"}).size(), 1u);
+    }
+    std::filesystem::remove(dir / "preferences.sqlite-journal");
     MiniGame game(SqliteAt(dir));
     game.save->LoadGame();
-    std::filesystem::create_directory(dir / "preferences.sqlite-journal");
-    ErrorLines errors;
-    game.save->SaveGame();
-    EXPECT_TRUE(SaveStatus::Of(game.runtime).Failing());
-    EXPECT_EQ(errors.With({"save: the game could not be saved"}).size(), 1u);
-    std::filesystem::remove(dir / "preferences.sqlite-journal");
     game.save->SaveGame();
     EXPECT_FALSE(SaveStatus::Of(game.runtime).Failing());
 }

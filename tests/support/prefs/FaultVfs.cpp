@@ -393,7 +393,8 @@ int DeviceCharacteristics(sqlite3_file* file) {
     return real->pMethods->xDeviceCharacteristics(real);
 }
 
-// Version 1: no shared memory (so no WAL) and no memory mapping, which would bypass xWrite.
+// Version 1: no shared memory (a log opens only in exclusive locking mode) and no memory
+// mapping, which would bypass xWrite.
 const sqlite3_io_methods kFileMethods = {
     1,
     Close,

@@ -3,7 +3,8 @@
 //
 // Registered under its own name (never as the default), it hands every call to the system's
 // layer and counts the operations that change what is on disk: open, write, sync, truncate and
-// delete of named files — the "I/O points". A test can then
+// delete of named files — the "I/O points" — of the store, its rollback journal and its
+// write-ahead log alike, checkpoints included. A test can then
 //   - fail one point, or every point of a kind on files whose name ends with a suffix, with the
 //     error and errno of its choice; the process goes on (a full disk, a folder turned read-only);
 //   - open matching files read-only, as the system does for a file the process may not write;
@@ -17,7 +18,9 @@
 //
 // Simplifications: opens, deletes and truncates are durable at once (as on a journalling file
 // system), reads never fail, and sectors are damaged only where bytes were written (SQLite is
-// told writes do not disturb their neighbours, as the system's layer tells it).
+// told writes do not disturb their neighbours, as the system's layer tells it). Files have no
+// shared memory: SQLite opens a log through this layer only in exclusive locking mode, where it
+// keeps the log's index in its own memory — as the store always does.
 #pragma once
 
 #include <sqlite3.h>
