@@ -48,13 +48,18 @@ std::string ParseValue(std::string_view name, std::string_view value, SimOptions
             return "--report needs a file name";
         }
         o.reportPath = std::string(value);
+    } else if (name == "--save-log") {
+        if (value.empty()) {
+            return "--save-log needs a file name";
+        }
+        o.saveLogPath = std::string(value);
     }
     return {};
 }
 
 bool TakesValue(std::string_view name) {
     return name == "--data-dir" || name == "--seconds" || name == "--fps" || name == "--seed" ||
-           name == "--bot" || name == "--report";
+           name == "--bot" || name == "--report" || name == "--save-log";
 }
 
 }  // namespace
@@ -108,6 +113,7 @@ std::string SimOptionsParser::Usage() {
            "  --bot none|greedy   who plays: nobody, or a thrifty buyer (default none)\n"
            "  --report FILE       CSV, one row per game minute\n"
            "  --state             print the final state as one JSON object on standard output\n"
+           "  --save-log FILE     for tests: append every save's table and outcome as JSON lines\n"
            "  --help              print this text\n"
            "Exit status: 0 when the game was saved at the end, 2 for a bad command line or\n"
            "report file, 3 when the final save failed (this run's progress is lost), 4 when a\n"
