@@ -57,34 +57,38 @@ bool Same(const std::optional<T>& a, const std::optional<T>& b) {
     return a.has_value() == b.has_value() && (!a || Bits(*a) == Bits(*b));
 }
 
-void CheckDouble(double value) {
-    const std::string text = SaveFormat::WriteDouble(value);
-    const std::string web = fuzz::web::WriteDouble(value);
-    FUZZ_EXPECT(SameText(value, text, web),
-                "the builds write a double differently: " + text + " / " + web);
-    const std::optional<double> expected =
-        std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-    for (const std::string& written : {text, web}) {
-        FUZZ_EXPECT(Same(SaveFormat::ReadDouble(written), expected),
-                    "a written double reads back as another: " + written);
-        FUZZ_EXPECT(Same(fuzz::web::ReadDouble(written), expected),
-                    "a written double reads back as another on the web: " + written);
+/// One way of writing and reading a value as text.
+template <class T>
+struct TextForm {
+    std::string (*write)(T);
+    std::optional<T> (*read)(std::string_view);
+};
+
+/// `value` written by both builds, and both texts read back by both.
+template <class T>
+void CheckValue(T value, const char* kind, TextForm<T> desktop, TextForm<T> web) {
+    const std::string texts[] = {desktop.write(value), web.write(value)};
+    FUZZ_EXPECT(
+        SameText(value, texts[0], texts[1]),
+        std::string("the builds write a ") + kind + " differently: " + texts[0] + " / " + texts[1]);
+    const std::optional<T> expected = std::isfinite(value) ? std::optional<T>(value) : std::nullopt;
+    for (const std::string& written : texts) {
+        FUZZ_EXPECT(Same(desktop.read(written), expected),
+                    std::string("a written ") + kind + " reads back as another: " + written);
+        FUZZ_EXPECT(
+            Same(web.read(written), expected),
+            std::string("a written ") + kind + " reads back as another on the web: " + written);
     }
 }
 
+void CheckDouble(double value) {
+    CheckValue(value, "double", {SaveFormat::WriteDouble, SaveFormat::ReadDouble},
+               {fuzz::web::WriteDouble, fuzz::web::ReadDouble});
+}
+
 void CheckFloat(float value) {
-    const std::string text = SaveFormat::WriteFloat(value);
-    const std::string web = fuzz::web::WriteFloat(value);
-    FUZZ_EXPECT(SameText(value, text, web),
-                "the builds write a float differently: " + text + " / " + web);
-    const std::optional<float> expected =
-        std::isfinite(value) ? std::optional<float>(value) : std::nullopt;
-    for (const std::string& written : {text, web}) {
-        FUZZ_EXPECT(Same(SaveFormat::ReadFloat(written), expected),
-                    "a written float reads back as another: " + written);
-        FUZZ_EXPECT(Same(fuzz::web::ReadFloat(written), expected),
-                    "a written float reads back as another on the web: " + written);
-    }
+    CheckValue(value, "float", {SaveFormat::WriteFloat, SaveFormat::ReadFloat},
+               {fuzz::web::WriteFloat, fuzz::web::ReadFloat});
 }
 
 /// The longest text the web reader takes.
