@@ -3,7 +3,9 @@
 //
 // The web toolchain's standard library has no floating-point to_chars/from_chars, and SaveFormat
 // then takes its other branch. WebSaveFormat.cpp compiles SaveFormat.cpp once more with that
-// feature hidden, under another class name, so both branches live in one program.
+// feature hidden, under another class name, so both branches live in one program. It relies on
+// SaveFormat.cpp choosing its branch by __cpp_lib_to_chars; should it come to choose another
+// way, WebSaveFormat.cpp must hide that instead.
 #pragma once
 
 #include <cstdint>
