@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/sim/SaveLoggingStore.h"
 #include "app/sim/SimGreedyBot.h"
 #include "app/sim/SimState.h"
 #include "engine/core/Log.h"
@@ -47,8 +48,14 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
 
     const std::optional<std::string> dataDir =
         options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
-    auto store =
+    auto sqlite =
         std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir));
+    std::unique_ptr<engine::PreferencesStore> store;
+    if (options_.saveLogPath.empty()) {
+        store = std::move(sqlite);
+    } else {
+        store = std::make_unique<SaveLoggingStore>(std::move(sqlite), options_.saveLogPath);
+    }
 
     engine::Runtime rt(options_.seed);
     rt.EmplaceService<engine::Screen>();
@@ -77,7 +84,7 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         if (report.is_open() && seconds + 1e-9 >= nextReport) {
             report << SimState::CsvRow(nextReport, game::GameContext::Of(rt)->gameData,
                                        game::GameManager::Instance())
-                   << '\n';
+                   << std::endl;  // each minute readable at once, by a watcher or after a kill
             nextReport += kReportEverySeconds;
         }
     }

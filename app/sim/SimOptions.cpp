@@ -71,6 +71,15 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& o) {
     app->add_flag("--state", o.printState,
                   "print the final state as one JSON object on standard output")
         ->disable_flag_override();
+    CommandLineFlags::AddValue(*app, "--save-log", "FILE",
+                               "for tests: append every save's table and outcome as JSON lines",
+                               [&o](const std::string& text) -> std::string {
+                                   if (text.empty()) {
+                                       return "needs a file name";
+                                   }
+                                   o.saveLogPath = text;
+                                   return {};
+                               });
     app->footer(
         "Exit status: 0 when the game was saved at the end, 2 for a bad command line or\n"
         "report file, 3 when the final save failed (this run's progress is lost), 4 when a\n"

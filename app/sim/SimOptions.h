@@ -1,7 +1,7 @@
 // SimOptions — the command line of rushline-sim, the headless player.
 //
 //   rushline-sim [--data-dir DIR] [--seconds S] [--fps F] [--seed N] [--bot none|greedy]
-//                [--report FILE] [--state]
+//                [--report FILE] [--state] [--save-log FILE]
 //
 // Parsing (CLI11, the flags in app/common) never exits or prints: a bad command line comes back
 // as an error text, and the entry point prints it with the usage and ends with status 2.
@@ -24,7 +24,9 @@ struct SimOptions {
     SimBotKind bot = SimBotKind::None;
     std::string reportPath;   ///< CSV report, one row per game minute; empty: none
     bool printState = false;  ///< print the final state as JSON on standard output
-    bool help = false;        ///< --help: print the usage and do nothing else
+    /// For tests: every save's table and outcome as JSON lines (SaveLoggingStore); empty: none.
+    std::string saveLogPath;
+    bool help = false;  ///< --help: print the usage and do nothing else
 };
 
 class SimOptionsParser {

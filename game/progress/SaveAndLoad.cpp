@@ -245,10 +245,16 @@ bool SaveAndLoad::LoadLine(LineMetro& line, const std::vector<const Point*>& ope
         }
         p.open = open[i] == '1';
         const bool station = point.IsStation();
-        if (!p.open && station &&
-            std::find(openAtStart.begin(), openAtStart.end(), &point) != openAtStart.end()) {
+        // Open already: the map opens it, or an earlier line of this save did (an interchange
+        // is one station, and its lines disagree only when the save is damaged). Closing it
+        // would leave its trains at a closed station.
+        if (!p.open && station && point.IsActive) {
+            const bool atStart =
+                std::find(openAtStart.begin(), openAtStart.end(), &point) != openAtStart.end();
             SavedValueReader::Report(keys[0], quoted(0),
-                                     "closing a station its map opens at start " + AtPoint(i),
+                                     (atStart ? "closing a station its map opens at start "
+                                              : "closing a station another of its lines opens ") +
+                                         AtPoint(i),
                                      "the station open");
             p.open = true;
             p.keptOpen = true;

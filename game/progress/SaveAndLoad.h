@@ -26,7 +26,8 @@
 // with a report. A line with a key missing or an entry malformed (wrong length, a character that
 // is not a digit, a level outside the tables, a price that is not a non-negative number) is left
 // as the level map defines it; a bad "TrainsOnLine" alone falls back to the older rule. A station
-// the map opens at start stays open whatever the save says, so no save can close a whole line.
+// the map opens at start stays open whatever the save says, so no save can close a whole line,
+// and so does an interchange that an earlier line of the save opened.
 // The other keys still load. A stored level index beyond the levels is lowered to the last one;
 // without any level it is kept as saved.
 //

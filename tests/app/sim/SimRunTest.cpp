@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -207,6 +208,37 @@ TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     EXPECT_NE(csv.find("\n120,"), std::string::npos);
     EXPECT_NE(csv.find("\n180,"), std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+}
+
+TEST(SimRun, TheSaveLogHoldsEachSaveBeforeItIsMadeAndTheStoreHoldsTheLast) {
+    ScratchDir scratch;
+    const std::string log = scratch / "saves.jsonl";
+    const SimResult run = Sim(
+        scratch, "--data-dir " + (scratch / "d") + " --seconds 120 --bot greedy --save-log " + log);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(log);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    // Purchases, autosaves and the quit: many saves, each announced, then its outcome.
+    ASSERT_GT(lines.size(), 10u);
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        ASSERT_EQ(lines[i + 1]["saved"], lines[i]["save"]);
+        EXPECT_EQ(lines[i + 1]["ok"], true);
+    }
+    engine::PreferenceTable logged;
+    for (const auto& [key, entry] : lines[lines.size() - 2]["entries"].items()) {
+        if (entry[0] == "i") {
+            logged[key] = entry[1].get<int>();
+        } else if (entry[0] == "f") {
+            logged[key] = static_cast<float>(entry[1].get<double>());
+        } else {
+            logged[key] = entry[1].get<std::string>();
+        }
+    }
+    const engine::SqlitePreferences store(scratch / "d/preferences.sqlite");
+    EXPECT_EQ(store.Entries(), logged);
 }
 
 TEST(SimRun, FramesLongerThanTheEngineCapStillCoverTheGameTimeAsked) {
