@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/web/PreferencesJson.h"
+#include "engine/prefs/PreferencesJson.h"
 
 // clang-format off
 // Storage access. Each returns a status: 0 done, 1 no such item (read only), 2 storage
