@@ -104,6 +104,13 @@ void WebPreferences::Load() {
     }
 }
 
+std::optional<StoreDamage> WebPreferences::DamageFoundAtOpen() const {
+    if (damagedCopy_.empty()) {
+        return std::nullopt;
+    }
+    return StoreDamage{.rebuilt = false, .keptAt = damagedCopy_};
+}
+
 bool WebPreferences::Commit(const PreferenceChanges& changes, const PreferenceTable& entries) {
     if (protectDamaged_) {
         Log::Error("preferences: not saved, to keep the damaged '" + key_ +
