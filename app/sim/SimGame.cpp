@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/sim/SimGreedyBot.h"
+#include "app/sim/SimSaveTransfer.h"
 #include "app/sim/SimState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/prefs/FileBackups.h"
 #include "engine/prefs/PreferencesPath.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/ui/EventSystem.h"
@@ -35,6 +39,15 @@ void SimGame::InstallGameParts(engine::Runtime& rt) {
 }
 
 int SimGame::Run(std::ostream& out, std::ostream& err) {
+    const std::optional<std::string> dataDir =
+        options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
+    const std::filesystem::path storeFile = engine::ResolvePreferencesPath(dataDir);
+    if (!options_.exportSavePath.empty()) {
+        return SimSaveTransfer::Export(storeFile, options_.exportSavePath, out, err);
+    }
+    if (!options_.importSavePath.empty()) {
+        return SimSaveTransfer::Import(storeFile, options_.importSavePath, std::cin, out, err);
+    }
     std::ofstream report;
     if (!options_.reportPath.empty()) {
         report.open(options_.reportPath, std::ios::out | std::ios::trunc);
@@ -45,16 +58,15 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         report << SimState::CsvHeader() << '\n';
     }
 
-    const std::optional<std::string> dataDir =
-        options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
-    auto store =
-        std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir));
+    auto store = std::make_unique<engine::SqlitePreferences>(storeFile);
 
     engine::Runtime rt(options_.seed);
     rt.EmplaceService<engine::Screen>();
     rt.EmplaceService<engine::Input>(rt);
     rt.EmplaceService<engine::EventSystem>(rt);
     rt.SetService<engine::PreferencesStore>(std::move(store));
+    rt.SetService<engine::PreferencesBackups>(
+        std::make_unique<engine::FileBackups>(storeFile.parent_path()));
     InstallGameParts(rt);
     rt.LoadScene(game::SampleScene::kName);
 
