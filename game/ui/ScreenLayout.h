@@ -247,10 +247,10 @@ struct ScreenLayout {
     /// "Save and backups" (a column of buttons over a message), the list of backups, and the
     /// question before a save replaces the game.
     struct SaveBackups {
-        static constexpr float kHeight = 1120.0f;
+        static constexpr float kHeight = 900.0f;
         static constexpr float kFirstRowBelowTop = 260.0f;
         static constexpr float kRowHeight = 150.0f;
-        static constexpr Place kStatus{.position = {0.0f, -300.0f}, .size = {740.0f, 300.0f}};
+        static constexpr Place kStatus{.position = {0.0f, -290.0f}, .size = {740.0f, 260.0f}};
         static constexpr float kFont = 36.0f;
 
         static constexpr float kListHeight = 1320.0f;
