@@ -9,6 +9,7 @@
 #include "game/progress/SaveAndLoad.h"
 #include "game/progress/SaveFormat.h"
 #include "game/progress/SaveKeeper.h"
+#include "game/progress/SaveStatus.h"
 #include "game/shell/AudioSystem.h"
 #include "game/shell/Popup.h"
 #include "game/shell/Vibrator.h"
@@ -85,8 +86,9 @@ bool ReplaceSavePopup::Replace() {
             return false;
         }
     }
-    // A failed save is the store's to report; the new game is played all the same.
-    keeper.Replace(offer_.table);
+    // The store logs why a save failed, and the header's notice tells the player; the new game
+    // is played all the same, and the old one is on the shelf.
+    SaveStatus::Of(runtime).Record(keeper.Replace(offer_.table));
     FollowSettings(runtime);
     runtime.LoadScene(runtime.ActiveSceneName());
     return true;

@@ -300,6 +300,24 @@ TEST(SaveSafetyTest, ADamagedStoreOffersTheNewestBackupOnceAndOnlyRestoresWhenAs
     }
 }
 
+TEST(SaveSafetyTest, ARestoreThatCannotBeSavedIsPlayedAndShownAsNotSaved) {
+    const std::string code = PlayedAndExported();
+    Install b;
+    b.shelf->Add(code, SaveKeeper::kKept);
+    b.w.h.Prefs().SetDamageFoundAtOpen(engine::StoreDamage{false, "kept aside"});
+    b.w.Rt().LoadScene(SampleScene::kName);
+    b.w.h.RunFrames(1);
+    const engine::PreferenceTable before = b.w.h.Prefs().Durable();
+    b.w.h.Prefs().FailNextSaves(10);  // a full disk from here on
+    prefs_test::LogCatcher log;
+    b.Tap(kQuestion + "Replace");
+    b.w.h.RunSeconds(1.1);
+    EXPECT_EQ(b.Data().openedStationsCount, 1) << "the restored game is played";
+    EXPECT_EQ(b.w.h.Prefs().Durable(), before) << "nothing reached the disk";
+    EXPECT_TRUE(b.Visible("HudCanvas/Header/SaveNotice/Strip")) << "and the player is told";
+    EXPECT_FALSE(log.errors.empty());
+}
+
 TEST(SaveSafetyTest, AnUnreadableStoreFileOffersTheBackupBesideIt) {
     const std::string code = PlayedAndExported();
     prefs_test::ScratchDir dir;
