@@ -93,7 +93,7 @@ std::vector<PreferencesBackups::Backup> FileBackups::List() const {
         std::ifstream in(file.path, std::ios::binary);
         std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (!in.is_open() || in.bad()) {
-            Log::Warning("backups: " + file.path.string() + " cannot be read; it is left out");
+            Log::Error("backups: " + file.path.string() + " cannot be read; it is left out");
             continue;
         }
         backups.push_back({file.number, std::move(text)});

@@ -5,7 +5,8 @@
 // and the folder synced, so a crash or a power cut leaves either the whole new backup or none,
 // never a torn one; only then are the oldest beyond the number to keep removed. Files that are
 // not backups are never touched; a ".partial" left by a crash is removed at the next add. A
-// backup that cannot be read is left out of the list (and named in a warning).
+// backup that cannot be read is left out of the list (and named on the error tier: a lost
+// backup is lost progress, so it is said even with the log switched off).
 #pragma once
 
 #include <filesystem>

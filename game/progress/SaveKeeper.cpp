@@ -25,8 +25,8 @@ std::vector<SaveKeeper::Backup> SaveKeeper::Backups() const {
     for (engine::PreferencesBackups::Backup& kept : shelf_->List()) {
         SaveCode::Reading reading = SaveCode::Read(kept.text);
         if (!reading.table) {
-            engine::Log::Warning("backups: backup " + std::to_string(kept.number) +
-                                 " cannot be used (" + reading.detail + "); it is left out");
+            engine::Log::Error("backups: backup " + std::to_string(kept.number) +
+                               " cannot be used (" + reading.detail + "); it is left out");
             continue;
         }
         const SaveCode::Summary summary = SaveCode::Summarise(*reading.table);

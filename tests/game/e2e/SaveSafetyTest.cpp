@@ -282,9 +282,13 @@ TEST(SaveSafetyTest, ADamagedStoreOffersTheNewestBackupOnceAndOnlyRestoresWhenAs
             b.shelf->Add("an older backup that no longer reads", SaveKeeper::kKept);
             b.shelf->Add(code, SaveKeeper::kKept);
             b.w.h.Prefs().SetDamageFoundAtOpen(engine::StoreDamage{rebuilt, "kept aside"});
+            prefs_test::LogCatcher log;
             b.w.Rt().LoadScene(SampleScene::kName);
             b.w.h.RunFrames(1);
             ASSERT_TRUE(b.Visible(kPopups + "ReplaceSavePopup")) << "on the first frame";
+            ASSERT_FALSE(log.errors.empty());
+            EXPECT_NE(log.errors[0].find("backup 1 cannot be used"), std::string::npos)
+                << "the backup that no longer reads is named on the error tier";
             EXPECT_EQ(b.w.h.TextOf(kQuestion + "Title"), DamagedSaveOffer::kTitle);
             EXPECT_NE(b.w.h.TextOf(kQuestion + "Message").find("Harbour"), std::string::npos);
             b.w.h.RunSeconds(1.0);
