@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/prefs/BufferedPreferences.h"
@@ -47,6 +48,10 @@ public:
     }
     void DeleteKey(std::string_view key) override { store_->DeleteKey(key); }
     void DeleteAll() override { store_->DeleteAll(); }
+    const engine::PreferenceTable& Entries() const override { return store_->Entries(); }
+    std::optional<engine::StoreDamage> DamageFoundAtOpen() const override {
+        return store_->DamageFoundAtOpen();
+    }
     bool Save() override;
 
 private:

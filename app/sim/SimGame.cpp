@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 
 #include "app/sim/SaveLoggingStore.h"
 #include "app/sim/SimGreedyBot.h"
+#include "app/sim/SimSaveTransfer.h"
 #include "app/sim/SimState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/prefs/FileBackups.h"
 #include "engine/prefs/PreferencesPath.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/ui/EventSystem.h"
@@ -36,6 +40,15 @@ void SimGame::InstallGameParts(engine::Runtime& rt) {
 }
 
 int SimGame::Run(std::ostream& out, std::ostream& err) {
+    const std::optional<std::string> dataDir =
+        options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
+    const std::filesystem::path storeFile = engine::ResolvePreferencesPath(dataDir);
+    if (!options_.exportSavePath.empty()) {
+        return SimSaveTransfer::Export(storeFile, options_.exportSavePath, out, err);
+    }
+    if (!options_.importSavePath.empty()) {
+        return SimSaveTransfer::Import(storeFile, options_.importSavePath, std::cin, out, err);
+    }
     std::ofstream report;
     if (!options_.reportPath.empty()) {
         report.open(options_.reportPath, std::ios::out | std::ios::trunc);
@@ -46,10 +59,7 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         report << SimState::CsvHeader() << '\n';
     }
 
-    const std::optional<std::string> dataDir =
-        options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
-    auto sqlite =
-        std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir));
+    auto sqlite = std::make_unique<engine::SqlitePreferences>(storeFile);
     std::unique_ptr<engine::PreferencesStore> store;
     if (options_.saveLogPath.empty()) {
         store = std::move(sqlite);
@@ -62,6 +72,8 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
     rt.EmplaceService<engine::Input>(rt);
     rt.EmplaceService<engine::EventSystem>(rt);
     rt.SetService<engine::PreferencesStore>(std::move(store));
+    rt.SetService<engine::PreferencesBackups>(
+        std::make_unique<engine::FileBackups>(storeFile.parent_path()));
     InstallGameParts(rt);
     rt.LoadScene(game::SampleScene::kName);
 

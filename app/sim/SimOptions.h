@@ -2,7 +2,10 @@
 //
 //   rushline-sim [--data-dir DIR] [--seconds S] [--fps F] [--seed N] [--bot none|greedy]
 //                [--report FILE] [--state] [--save-log FILE]
+//   rushline-sim [--data-dir DIR] --export-save FILE | --import-save FILE
 //
+// The second form plays nothing: it writes the saved game as a save code, or replaces it by one
+// (after keeping it as a backup), as "Save and backups" in the game does.
 // Parsing (CLI11, the flags in app/common) never exits or prints: a bad command line comes back
 // as an error text, and the entry point prints it with the usage and ends with status 2.
 #pragma once
@@ -26,7 +29,10 @@ struct SimOptions {
     bool printState = false;  ///< print the final state as JSON on standard output
     /// For tests: every save's table and outcome as JSON lines (SaveLoggingStore); empty: none.
     std::string saveLogPath;
-    bool help = false;  ///< --help: print the usage and do nothing else
+    std::string
+        exportSavePath;  ///< write the save code here ("-": standard output) instead of playing
+    std::string importSavePath;  ///< read a save code from here ("-": standard input) instead
+    bool help = false;           ///< --help: print the usage and do nothing else
 };
 
 class SimOptionsParser {

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/web/WebAudioUnlock.h"
+#include "engine/web/WebBackups.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebPageLifecycle.h"
@@ -143,6 +144,8 @@ bool WebGame::Start() {
     rt.EmplaceService<engine::EventSystem>(rt);
     auto& prefs = rt.SetService<engine::PreferencesStore>(
         std::make_unique<engine::WebPreferences>(options_.storageKey));
+    rt.SetService<engine::PreferencesBackups>(
+        std::make_unique<engine::WebBackups>(options_.storageKey));
 
     std::unique_ptr<engine::AudioBackend> backend;
     if (!options_.fixedStep) {

@@ -17,6 +17,7 @@
 #include "game/metro/StationMetro.h"
 #include "game/metro/TrainMetro.h"
 #include "game/progress/SaveFormat.h"
+#include "game/progress/SaveKeeper.h"
 #include "game/progress/SaveStatus.h"
 #include "game/progress/SavedGlobals.h"
 #include "game/progress/SavedValueReader.h"
@@ -26,8 +27,6 @@
 namespace game {
 namespace {
 
-constexpr std::string_view kTutorialStepKey = "TutorialStep";
-constexpr std::string_view kLevelIndexKey = "CurLevelIndex";
 /// What replaces a line whose saved strings cannot be used.
 constexpr std::string_view kMapLine = "the line as its map defines it";
 
@@ -159,6 +158,7 @@ void SaveAndLoad::LoadGame() {
     SavedGlobals::RaiseToBases(*GD);
     loaded_ = true;
     sinceSave_ = 0.0f;
+    playedSinceSave_ = 0.0f;
 }
 
 void SaveAndLoad::LoadLevelIndex() {
@@ -352,9 +352,14 @@ void SaveAndLoad::SaveLevel() {
         }
     }
     SavedGlobals::Save(*store, *GD);
+    SaveKeeper keeper(GetRuntime());
+    const std::optional<float> backupDue = keeper.CountPlay(playedSinceSave_);
     // A failure is logged by the store, which keeps the values for the next save.
-    SaveStatus::Of(GetRuntime()).Record(store->Save());
+    const bool saved = store->Save();
+    SaveStatus::Of(GetRuntime()).Record(saved);
+    keeper.AfterSave(backupDue, saved);
     sinceSave_ = 0.0f;
+    playedSinceSave_ = 0.0f;
     markAtSave_ = PurchaseMark();
 }
 
@@ -452,7 +457,10 @@ std::uint64_t SaveAndLoad::PurchaseMark() const {
 }
 
 void SaveAndLoad::Update() {
-    sinceSave_ += GetRuntime().Clock().UnscaledDeltaTime();
+    const float unscaled = GetRuntime().Clock().UnscaledDeltaTime();
+    sinceSave_ += unscaled;
+    // A frame after the window was hidden or minimised spans the time away, which is no play.
+    playedSinceSave_ += std::min(unscaled, engine::FrameClock::kMaximumDeltaTime);
 }
 
 void SaveAndLoad::LateUpdate() {

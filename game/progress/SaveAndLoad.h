@@ -31,6 +31,9 @@
 // The other keys still load. A stored level index beyond the levels is lowered to the last one;
 // without any level it is kept as saved.
 //
+// Each successful save after ten minutes of play since the last backup also keeps one
+// (SaveKeeper): the play time between saves is what it counts.
+//
 // Frame phase: application events (pause, focus, quit), the start-up, LateUpdate (the saves
 // after a purchase and every 30 s of play), a delayed call (unscaled time) for the offline check.
 // Never commits the store anywhere but in SaveLevel.
@@ -65,6 +68,8 @@ public:
     static constexpr float kOfflineCheckDelay = 0.5f;
     /// Seconds (unscaled) of play after which the game saves itself, counted from the last save.
     static constexpr float kAutosaveSeconds = 30.0f;
+    static constexpr std::string_view kTutorialStepKey = "TutorialStep";
+    static constexpr std::string_view kLevelIndexKey = "CurLevelIndex";
     /// The global keys, in the order they are written and read.
     static std::span<const std::string_view> GlobalKeys();
     /// The five per-line keys of a line named `lineName`, in the order above; a line is loaded
@@ -134,6 +139,8 @@ private:
 
     // The autosave: unscaled seconds since the last save, and the purchase mark at that save.
     float sinceSave_ = 0.0f;
+    /// The same, each frame counting at most the engine's cap: play, for the backups' rotation.
+    float playedSinceSave_ = 0.0f;
     std::uint64_t markAtSave_ = 0;
     bool markTaken_ = false;
 };

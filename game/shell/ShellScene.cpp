@@ -1,5 +1,5 @@
-// Sections: popups (win, settings, rate us) · settings button · audio, vibrator and settings ·
-// camera · connections to the other parts · installation.
+// Sections: popups (win, settings, rate us; the save's own are SavePopups') · settings button ·
+// audio, vibrator and settings · camera · connections to the other parts · installation.
 #include "game/shell/ShellScene.h"
 
 #include <string>
@@ -30,6 +30,8 @@
 #include "game/shell/Popup.h"
 #include "game/shell/RateUsPopup.h"
 #include "game/shell/SafeAreaFilter.h"
+#include "game/shell/SaveBackupsPopup.h"
+#include "game/shell/SavePopups.h"
 #include "game/shell/SettingsButton.h"
 #include "game/shell/SettingsPopup.h"
 #include "game/shell/ShellSettings.h"
@@ -115,6 +117,10 @@ void BuildSettingsPopup(const UiKit& kit, engine::GameObject& root, const ShellS
     popup.m_RateUs = link("RateUs", Palette::kPrimary, "Rate us");
     y -= L::kRowHeight;
     popup.m_Policy = link("Policy", Palette::kSecondary, "Privacy policy");
+    y -= L::kRowHeight;
+    link("SaveBackups", Palette::kSecondary, "Save and backups").Get()->onClick.AddListener([] {
+        Popup::Show<SaveBackupsPopup>();
+    });
     popup.m_Version = engine::Ref<engine::TextLabel>(&kit.Text(
         "Version", panel, L::kVersion, {.font = L::kVersionFont, .color = Palette::kBody}));
     popup.policyUrl = settings.privacyPolicyUrl;
@@ -317,6 +323,7 @@ ShellParts ShellScene::Install(const UiKit& kit, const MetroParts& metro,
     const ShellSettings settings = LoadShellSettings();
     BuildSettingsPopup(kit, popupRoot, settings);
     BuildRateUsPopup(kit, popupRoot, settings);
+    SavePopups::Build(kit, popupRoot, progress.save);
     auto* popups = popupRoot.AddComponent<Popup>();
 
     CameraManager& camera = BuildCamera(

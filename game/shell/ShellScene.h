@@ -13,7 +13,7 @@
 //
 // Object names (for scripted taps): "ShellCanvas/SafeArea/SettingsButton",
 // "ShellCanvas/Popups/<WinPopup|SettingsPopup|RateUsPopup>/Panel/<button>", each popup's close
-// button "…/Panel/Close".
+// button "…/Panel/Close"; the settings' "SaveBackups" opens the popups of SavePopups.
 #pragma once
 
 #include "game/economy/EconomyScene.h"

@@ -5,7 +5,8 @@
 // centre. Colours are in Palette; the map's world units are in game/metro/SceneLayout.h.
 //
 // Sections: canvas order · shared shapes · purchase button · upgrade cards · station panel ·
-// header and save notice · tuning panel · settings button · popups · content error screen.
+// header and save notice · tuning panel · settings button · popups · save and backups · content
+// error screen.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -228,10 +229,11 @@ struct ScreenLayout {
         static constexpr float kAnswerY = -180.0f;
     };
 
-    /// The settings popup: three switch rows, the store and privacy buttons, the version.
+    /// The settings popup: three switch rows, the store and privacy buttons, "Save and
+    /// backups", the version.
     struct Settings {
-        static constexpr float kHeight = 1160.0f;
-        static constexpr float kFirstRowBelowTop = 260.0f;
+        static constexpr float kHeight = 1310.0f;
+        static constexpr float kFirstRowBelowTop = 335.0f;
         static constexpr float kRowHeight = 150.0f;
         static constexpr float kLinksGap = 40.0f;  ///< more room before the two link buttons
         /// In a switch row: the setting's name, and its "ON" and "OFF" (one shown at a time).
@@ -240,6 +242,28 @@ struct ScreenLayout {
         static constexpr Place kVersion{.position = {0.0f, -kHeight / 2.0f + 60.0f},
                                         .size = {400.0f, 60.0f}};
         static constexpr float kVersionFont = Popup::kBodyFont * 0.8f;
+    };
+
+    /// "Save and backups" (a column of buttons over a message), the list of backups, and the
+    /// question before a save replaces the game.
+    struct SaveBackups {
+        static constexpr float kHeight = 900.0f;
+        static constexpr float kFirstRowBelowTop = 260.0f;
+        static constexpr float kRowHeight = 150.0f;
+        static constexpr Place kStatus{.position = {0.0f, -290.0f}, .size = {740.0f, 260.0f}};
+        static constexpr float kFont = 36.0f;
+
+        static constexpr float kListHeight = 1320.0f;
+        static constexpr float kListFirstRowBelowTop = 240.0f;
+        static constexpr Vector2 kListRow{720.0f, 120.0f};
+        static constexpr float kListRowHeight = 140.0f;
+        static constexpr float kListFont = 38.0f;
+        static constexpr Place kListMessage{.position = {0.0f, -kListHeight / 2.0f + 150.0f},
+                                            .size = {740.0f, 160.0f}};
+
+        static constexpr float kQuestionHeight = 900.0f;
+        static constexpr Place kQuestion{.position = {0.0f, 60.0f}, .size = {740.0f, 420.0f}};
+        static constexpr float kAnswerY = -300.0f;
     };
 
     /// The screen shown instead of the game when a level cannot be read.

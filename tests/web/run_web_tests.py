@@ -58,6 +58,10 @@ PHONE_RATE_US = (584, 1449)      # centre of "Rate us" in the open settings
 PHONE_PRIVACY = (584, 1611)      # centre of "Privacy policy" in the open settings
 PHONE_FRAMES = 240               # frames of every phone picture: start-up glides and popups have ended
 PHONE_LEVEL_NAME = (585, 42)     # centre of the level name in the header there
+PHONE_SAVE_BACKUPS = (585, 1774) # centre of "Save and backups" in the open settings
+PHONE_EXPORT = (585, 1060)       # centre of "Export save" in the open "Save and backups"
+PHONE_IMPORT = (585, 1223)      # centre of "Import save" there
+PHONE_REPLACE = (785, 1590)      # centre of the answer that replaces the game ("Import", "Restore")
 
 
 # ---- PNG ------------------------------------------------------------------------------------
@@ -548,9 +552,10 @@ class Suite:
         self.check(shown > 0.5, "?tuning-panel and five taps did not open the panel "
                    "(%.1f%% of the middle differ)" % (100 * shown))
 
-    def phone_after_play(self, name, seconds):
-        """The phone picture (reference/NAME.png) of the game a save of the headless player
-        leaves after `seconds` of its greedy play, put into local storage; its data URL."""
+    def phone_played_store(self, name, seconds):
+        """Puts a save of the headless player after `seconds` of its greedy play into the phone's
+        local storage; the store's name (the page's `store=`), the saved table and the player's
+        data directory."""
         if not self.args.sim:
             raise Skipped("needs --sim PATH (the headless player rushline-sim) for a saved game")
         data = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), name)
@@ -563,15 +568,25 @@ class Suite:
         # The save is stamped now, so nothing treats the page's start as a return after a long absence.
         saved["values"]["lastSessionDate"] = ["s", time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())]
         store = "%s-%d" % (name, os.getpid())
+        self.phone_storage(store, json.dumps(saved))
+        return store, saved["values"], data
+
+    def phone_storage(self, store, text=None):
+        """Sets (or with no text removes) the phone's store `store` and every item beside it."""
         driver = self.phone()
         driver.go(self.origin + "/__test/ok")  # a page of the game's origin, to reach its storage
-        driver.js("localStorage.setItem(arguments[0], arguments[1]);", "rushline.preferences." + store,
-                  json.dumps(saved))
+        driver.js("var key = 'rushline.preferences.' + arguments[0];"
+                  "Object.keys(localStorage).filter(k => k.startsWith(key)).forEach(k => localStorage.removeItem(k));"
+                  "if (arguments[1] !== null) localStorage.setItem(key, arguments[1]);", store, text)
+
+    def phone_after_play(self, name, seconds):
+        """The phone picture (reference/NAME.png) of the game a save of the headless player
+        leaves after `seconds` of its greedy play, put into local storage; its data URL."""
+        store, _, _ = self.phone_played_store(name, seconds)
         try:
             return self.phone_game(name, "store=" + store)
         finally:
-            driver.go(self.origin + "/__test/ok")
-            driver.js("localStorage.removeItem(arguments[0]);", "rushline.preferences." + store)
+            self.phone_storage(store)
 
     def test_phone_game_screen_after_play(self):
         # Twelve game minutes of a thrifty player, as on the desktop: stations open, trains carry people.
@@ -837,6 +852,137 @@ class Suite:
             png = urllib.request.urlopen(self.origin + "/site/" + icon["src"]).read()
             w, h, _ = decode_png(png)
             self.check("%dx%d" % (w, h) == icon["sizes"], "%s is %dx%d" % (icon["src"], w, h))
+
+    # -- keeping a save safe --
+
+    def save_code_table(self, code):
+        """The table a save code carries: "RLS", then URL-safe Base64 of version, length, zlib, CRC-32."""
+        self.check(code.startswith("RLS") and re.fullmatch(r"[A-Za-z0-9_-]+", code),
+                   "not a one-line URL-safe save code: %r" % code[:40])
+        body = code[3:]
+        data = base64.urlsafe_b64decode(body + "=" * (-len(body) % 4))
+        version, length = data[0], struct.unpack("<I", data[1:5])[0]
+        self.check(version == 1 and zlib.crc32(data[:-4]) == struct.unpack("<I", data[-4:])[0],
+                   "version %d, or the checksum does not match" % version)
+        text = zlib.decompress(data[5:-4])
+        self.check(len(text) == length, "length %d, %d inflated" % (length, len(text)))
+        return json.loads(text)["values"]
+
+    def phone_play_until(self, query, condition, what):
+        """Runs the phone game without a frame limit until `condition` (JavaScript) holds."""
+        driver = self.phone()
+        driver.go(self.origin + "/site/index.html?fixed-step&" + query)
+        driver.wait("window.rushline && rushline.framesDrawn > 0", timeout=120, what="the game")
+        driver.wait(condition, timeout=60, what=what)
+
+    def phone_picture(self, name):
+        driver = self.phone()
+        png = data_url_png(driver.js_async("rushline.requestScreenshot().then(arguments[0]);"))
+        self.save(name, png)
+        return png
+
+    def phone_stored(self, store):
+        text = self.phone().js("return localStorage.getItem('rushline.preferences.' + arguments[0]);", store)
+        return json.loads(text)["values"] if text else None
+
+    TEXT_BOX = "document.querySelector('#rushline-text-box textarea')"
+    SAVED_PROGRESS = ("Line Harbour Red", "Line Harbour RedStationLevel", "openedStationsCount", "MetroLevel",
+                      "upgradesCount", "CurLevelIndex")
+
+    def test_a_save_exported_on_the_phone_imports_into_a_fresh_game(self):
+        driver = self.phone()
+        store, played, _ = self.phone_played_store("phone-export", 120)
+        driver.cdp("Browser.grantPermissions", {"origin": self.origin, "permissions": [
+            "clipboardReadWrite", "clipboardSanitizedWrite"]})
+        taps = "&tap=%d,%d@40&tap=%d,%d@80&tap=%d,%d@120" % (PHONE_SETTINGS + PHONE_SAVE_BACKUPS + PHONE_EXPORT)
+        self.phone_play_until("store=" + store + taps, "rushline.steps > 200", "the export")
+        self.phone_picture("web-phone-save-exported.png")
+        # On the clipboard, or (where the browser refuses a copy the player's tap did not start)
+        # in the page's box for the player to copy.
+        code = driver.js_async("var done = arguments[0]; var box = %s;"
+                               "if (box) { done(box.value); return; }"
+                               "navigator.clipboard.readText().then(done, function (e) { done('refused: ' + e); });"
+                               % self.TEXT_BOX)
+        exported = self.save_code_table(code)
+        now = self.phone_stored(store)
+        self.check(exported.keys() == now.keys(), "the code's keys are not the store's: %s" %
+                   sorted(exported.keys() ^ now.keys()))
+        for key in self.SAVED_PROGRESS:
+            self.check(exported.get(key) == played.get(key),
+                       "%s: %r in the code, %r played" % (key, exported.get(key), played.get(key)))
+
+        # A fresh game on the same phone takes it back from the clipboard, or from the box.
+        fresh = "phone-import-%d" % os.getpid()
+        self.phone_storage(fresh)
+        driver.js_async("var done = arguments[1];"
+                        "navigator.clipboard.writeText(arguments[0]).then(done, done);", code)
+        taps = "&tap=%d,%d@40&tap=%d,%d@80&tap=%d,%d@120" % (PHONE_SETTINGS + PHONE_SAVE_BACKUPS + PHONE_IMPORT)
+        self.phone_play_until("store=" + fresh + taps, "rushline.steps > 180", "the import")
+        if driver.js("return !!%s;" % self.TEXT_BOX):
+            driver.js("%s.value = arguments[0];"
+                      "document.querySelectorAll('#rushline-text-box button')[1].click();" % self.TEXT_BOX, code)
+        driver.wait("rushline.steps > 240", what="the pasted code")
+        self.phone_picture("web-phone-import-question.png")
+        steps = driver.js("return rushline.steps;")
+        driver.touch([(PHONE_REPLACE[0] / PHONE[2], PHONE_REPLACE[1] / PHONE[2])])
+        driver.wait("localStorage.getItem('rushline.preferences.%s.backup-1') !== null" % fresh,
+                    what="the fresh game kept as a backup")
+        driver.wait("rushline.steps > %d" % (steps + 90), what="the reload")
+        self.phone_picture("web-phone-imported.png")
+        stored = self.phone_stored(fresh)
+        for key in self.SAVED_PROGRESS:
+            self.check(stored.get(key) == played.get(key),
+                       "%s: %r after the import, %r exported" % (key, stored.get(key), played.get(key)))
+        self.phone_storage(store)
+        self.phone_storage(fresh)
+
+    def test_a_damaged_browser_store_offers_the_newest_backup(self):
+        driver = self.phone()
+        start = self.phone_start_picture()
+        played, _, data = self.phone_played_store("phone-backup", 120)
+        self.phone_storage(played)
+        code = subprocess.run([self.args.sim, "--data-dir", data, "--export-save", "-"], check=True,
+                              capture_output=True, text=True, timeout=60,
+                              env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0")).stdout.strip()
+        store = "phone-damaged-%d" % os.getpid()
+        self.phone_storage(store, '{"format":1,"values":{"money":["i"')
+        driver.js("localStorage.setItem('rushline.preferences.' + arguments[0] + '.backup-1', arguments[1]);",
+                  store, code)
+        # The damaged store is reported (an error line) and the offer comes on the first frame.
+        self.phone_play_until("store=" + store, "rushline.steps > 60", "the offer")
+        offer = self.phone_picture("web-phone-damaged-offer.png")
+        middle = self.differing_in_page(driver, "data:image/png;base64," + base64.b64encode(offer).decode(),
+                                        start, [100, 800, 1070, 1700])
+        self.check(middle > 0.2, "no offer over the game (%.1f%% of the middle differ)" % (100 * middle))
+        copies = driver.js("return Object.keys(localStorage).filter("
+                           "k => k.startsWith('rushline.preferences.' + arguments[0] + '.damaged'));", store)
+        self.check(len(copies) == 1, "the damaged text kept aside: %s" % copies)
+        raw = driver.js("return localStorage.getItem('rushline.preferences.' + arguments[0]);", store)
+        self.check("Line Harbour Red" not in (raw or ""), "restored before the player said so")
+        driver.touch([(PHONE_REPLACE[0] / PHONE[2], PHONE_REPLACE[1] / PHONE[2])])
+        driver.wait("(localStorage.getItem('rushline.preferences.%s') || '').indexOf('Line Harbour Red') >= 0"
+                    % store, what="the restored game")
+        restored = self.phone_stored(store)
+        self.check(restored.get("openedStationsCount") == self.save_code_table(code).get("openedStationsCount"),
+                   "restored: %r" % restored.get("openedStationsCount"))
+        self.phone_storage(store)
+
+    def test_backups_in_browser_storage_keep_the_newest_five(self):
+        self.open_checks()
+        key = "rushline.preferences.check-backups"
+        self.d.js("Object.keys(localStorage).filter(k => k.startsWith(arguments[0])).forEach(k => localStorage.removeItem(k));", key)
+        ok, text = self.checks("backups", key)
+        self.check(ok and text == "7:code 7,6:code 6,5:code 5,4:code 4,3:code 3,", "kept: %s" % text)
+        left = self.d.js("return Object.keys(localStorage).filter(k => k.startsWith(arguments[0])).sort();", key)
+        self.check(left == [key + ".backup-%d" % n for n in (3, 4, 5, 6, 7)], "storage holds %s" % left)
+        self.d.js("window.realSetItem = Storage.prototype.setItem;"
+                  "Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };")
+        try:
+            ok, text = self.checks("backups_refused", key)
+        finally:
+            self.d.js("Storage.prototype.setItem = window.realSetItem;")
+        self.check(ok and text == "7:code 7,6:code 6,5:code 5,4:code 4,3:code 3,",
+                   "a refused backup must leave the rest: %s" % text)
 
     # -- the web backends --
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/web/PreferencesJson.h"
+#include "engine/prefs/PreferencesJson.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/support/TableComparison.h"
 

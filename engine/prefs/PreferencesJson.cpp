@@ -1,4 +1,4 @@
-#include "engine/web/PreferencesJson.h"
+#include "engine/prefs/PreferencesJson.h"
 
 #include <cerrno>
 #include <cmath>

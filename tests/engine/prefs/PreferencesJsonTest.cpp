@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/web/PreferencesJson.h"
+#include "engine/prefs/PreferencesJson.h"
 
 using engine::PreferencesJson;
 using engine::PreferenceTable;
