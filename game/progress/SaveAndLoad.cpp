@@ -352,6 +352,7 @@ void SaveAndLoad::SaveLevel() {
         }
     }
     SavedGlobals::Save(*store, *GD);
+    saveAlongside(*store);
     // A failure is logged by the store, which keeps the values for the next save.
     SaveStatus::Of(GetRuntime()).Record(store->Save());
     sinceSave_ = 0.0f;
