@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/progress/SaveFormat.h"
+#include "game/stats/StatsSum.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void IncomeHistory::AdvanceTo(double playSeconds) {
 
 void IncomeHistory::Add(double playSeconds, double income) {
     AdvanceTo(playSeconds);
-    sums_.back() += income;
+    sums_.back() = StatsSum(sums_.back(), income);
 }
 
 double IncomeHistory::Largest() const {

@@ -1,17 +1,19 @@
 #include "game/stats/TransitStats.h"
 
+#include "game/stats/StatsSum.h"
+
 namespace game {
 
 void TransitStats::AddFare(int lineIndex, int people, double income) {
     const double riders = people > 0 ? static_cast<double>(people) : 0.0;
     lifetime.passengers += riders;
-    lifetime.fares += income;
+    lifetime.fares = StatsSum(lifetime.fares, income);
     level.passengers += riders;
-    level.fares += income;
+    level.fares = StatsSum(level.fares, income);
     if (lineIndex >= 0 && static_cast<std::size_t>(lineIndex) < lines.size()) {
         LineTally& line = lines[static_cast<std::size_t>(lineIndex)];
         line.passengers += riders;
-        line.fares += income;
+        line.fares = StatsSum(line.fares, income);
     }
     this->income.Add(lifetime.playSeconds, income);
 }

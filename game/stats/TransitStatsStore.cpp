@@ -1,6 +1,7 @@
 // Sections: keys · loading · saving.
 #include "game/stats/TransitStatsStore.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -146,6 +147,14 @@ TransitStats TransitStatsStore::Load(const engine::PreferencesStore* store,
                                read.TextDouble(LineFaresKey(name), 0.0, kAmount)});
     }
     stats.finished = LoadFinished(read);
+    // Play time over all levels covers this level's and that of each finished level kept; so a
+    // damaged total comes back as close as it can, and the income history (whose minutes are
+    // counted on it) is not lost with it.
+    double covered = stats.level.playSeconds;
+    for (const TransitStats::FinishedLevel& level : stats.finished) {
+        covered += level.playSeconds;
+    }
+    stats.lifetime.playSeconds = std::max(stats.lifetime.playSeconds, covered);
     stats.income = LoadIncome(read, stats.lifetime.playSeconds);
     return stats;
 }

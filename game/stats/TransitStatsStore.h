@@ -14,7 +14,8 @@
 // game from before the statistics and counts from zero in silence. A value that cannot be used
 // replaces a value of the player's, so it is reported on the error tier (SavedValueReader) and
 // only that value starts again: a damaged finished entry is dropped, a damaged history (or one
-// newer than the play time) starts empty.
+// newer than the play time) starts empty, and a damaged play time over all levels comes back as
+// this level's and the kept finished levels' together.
 //
 // Frame phase: the game's load and its saves. Save sets the keys and never commits: the game's
 // own save does, in the same commit as the game.
