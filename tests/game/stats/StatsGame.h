@@ -4,6 +4,7 @@
 // does) and starts a new one on what the store kept.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -86,12 +87,16 @@ public:
         Tap(kPopups + "WinPopup/Panel/Next");
         H().RunSeconds(1.1);
     }
-    /// The player closes the game and opens it again.
-    void Restart() {
+    /// The player closes the game and opens it again; `damage` changes what the store kept
+    /// meanwhile.
+    void Restart(const std::function<void(engine::PreferenceTable&)>& damage = {}) {
         w_->Rt().SendApplicationPause(true);
         w_->Rt().SendApplicationQuit();
         engine::HarnessOptions options = options_;
         options.savedPreferences = H().SavedPreferences();
+        if (damage) {
+            damage(options.savedPreferences);
+        }
         w_.reset();
         Start(std::move(options));
     }

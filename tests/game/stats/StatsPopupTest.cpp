@@ -86,6 +86,17 @@ TEST(StatsPopupTest, TheHeaderButtonOpensTheStatsOfAFreshGameAndCloseHidesThem) 
     game.CloseStats();
 }
 
+TEST(StatsPopupTest, EveryLevelHasARowForEachOfItsLines) {
+    StatsGame game;
+    const auto& levels = game::GameManager::Instance()->Levels();
+    ASSERT_GT(levels.size(), 1u) << "every level of the game is built with the scene";
+    for (const game::Level* level : levels) {
+        SCOPED_TRACE(level->LevelName());
+        EXPECT_LE(level->LinesMetro().size(),
+                  static_cast<std::size_t>(game::ScreenLayout::Stats::kLineRows));
+    }
+}
+
 TEST(StatsPopupTest, PlayIsCountedAsTheMoneyTheTrainsBroughtAndTheStationsBought) {
     StatsGame game;
     const double start = game.Data().Money();
@@ -186,6 +197,25 @@ TEST(StatsPopupTest, ARestartShowsTheSameCountsAndTheChartGoesOn) {
     EXPECT_EQ(game.Text("PlayTime/Level"), "1m 13s");
     EXPECT_FLOAT_EQ(game.Bar(game::IncomeHistory::kMinutes - 1), lastBar);
     EXPECT_FLOAT_EQ(game.Bar(game::IncomeHistory::kMinutes - 2), barBefore);
+}
+
+TEST(StatsPopupTest, ADamagedCountIsReportedAndShownFromNothingWhileTheOthersStay) {
+    StatsGame game;
+    game.Play(40.0);
+    game.OpenStats();
+    const std::string fares = game.Text("Fares/Lifetime");
+    const std::string line = game.Text("Line0/Passengers");
+    game.CloseStats();
+    shelltest::LogCapture log;
+    game.Restart([](engine::PreferenceTable& saved) {
+        saved["stats.passengers"] = std::string("a great many");
+    });
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("stats.passengers"), std::string::npos) << log.errors[0];
+    game.OpenStats();
+    EXPECT_EQ(game.Text("Passengers/Lifetime"), "0");
+    EXPECT_EQ(game.Text("Fares/Lifetime"), fares);
+    EXPECT_EQ(game.Text("Line0/Passengers"), line);
 }
 
 TEST(StatsPopupTest, AFinishedLevelIsListedWithItsTimeAndTheNextLevelCountsAfresh) {
