@@ -352,6 +352,7 @@ void SaveAndLoad::SaveLevel() {
         }
     }
     SavedGlobals::Save(*store, *GD);
+    saveAlongside(*store);
     SaveKeeper keeper(GetRuntime());
     const std::optional<float> backupDue = keeper.CountPlay(playedSinceSave_);
     // A failure is logged by the store, which keeps the values for the next save.

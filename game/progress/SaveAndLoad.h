@@ -86,6 +86,9 @@ public:
     /// Ends a free station-upgrade trial before the quit save, so the trial level is not kept
     /// (FreeUpgradeController.DropUpgradeBeforeSaveGame). The free-upgrade offer connects it.
     Hook<void()> dropUpgradeBeforeSaveGame;
+    /// Sets the keys other parts keep beside the save (never the save format's own), just before
+    /// SaveLevel commits, so the same commit makes them durable. The transit statistics connect it.
+    Hook<void(engine::PreferencesStore& store)> saveAlongside;
 
     // ---- operations -----------------------------------------------------------------------------
     /// Fills GameData, the level index and the current level's lines from the store.

@@ -5,6 +5,7 @@
 #include "game/progress/ProgressScene.h"
 #include "game/scenes/SampleScene.h"
 #include "game/shell/ShellScene.h"
+#include "game/stats/StatsScene.h"
 #include "game/ui/UiKit.h"
 
 namespace game {
@@ -16,9 +17,10 @@ void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
         const UpgradeParts upgrades = UpgradeScene::Install(kit, metro);
         const ProgressParts progress =
             ProgressScene::Install(kit, metro, {.tuningPanel = options.tuningPanel});
-        if (options.shell) {
-            ShellScene::Install(kit, metro, economy, upgrades, progress);
-        }
+        const ShellParts shell = options.shell
+                                     ? ShellScene::Install(kit, metro, economy, upgrades, progress)
+                                     : ShellParts{};
+        StatsScene::Install(kit, metro, economy, progress, shell);
     });
 }
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Screenshot test of the game screen on the desktop build under Xvfb: a fresh game at level start,
 # the same behind a phone's notch and home indicator, a game after some play and, in a window of a
-# phone's shape (390 x 844), a game after an hour of play (saved games that the headless player
-# rushline-sim leaves in temporary data directories), each compared with its stored reference
-# picture. A further check: behind the notch, the band at the top of the screen must change (the
-# header moved down into the safe area).
+# phone's shape (390 x 844), a game after an hour of play and its statistics popup (saved games
+# that the headless player rushline-sim leaves in temporary data directories), each compared with
+# its stored reference picture. A further check: behind the notch, the band at the top of the
+# screen must change (the header moved down into the safe area).
 #
 #   run-game-screenshots.sh RUSHLINE RUSHLINE_SIM COMPARE REFERENCE_DIR OUTPUT_DIR
 #
@@ -32,8 +32,10 @@ shoot game-played "$out/data-played" 540 960
 # An hour of it, on a phone's shape: the third map, a network wider than the screen is high.
 "$sim" --data-dir "$out/data-hour" --seconds 3600 --fps 20 --bot greedy >/dev/null
 shoot game-hour-phone "$out/data-hour" 390 844
+# The same game's statistics, opened with a tap on their header button, behind a notch.
+shoot game-stats-phone "$out/data-hour" 390 844 --notch --tap 30,73@200
 
-names=(game-start game-notch game-played game-hour-phone)
+names=(game-start game-notch game-played game-hour-phone game-stats-phone)
 if [[ "${RUSHLINE_UPDATE_SCREENSHOTS:-}" == "1" ]]; then
   for name in "${names[@]}"; do cp "$out/$name.png" "$reference/"; done
   echo "references updated in $reference"

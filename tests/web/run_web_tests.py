@@ -10,7 +10,8 @@ checked against a stored reference picture, a scripted tap and a real touch must
 button; the game screen on an emulated phone (touch, 3 device pixels per CSS pixel) is checked
 against references at level start, with the settings opened by a scripted tap, after twelve
 minutes and after an hour of play (saved games of the headless player rushline-sim, given with
---sim, put into local storage), and behind a notch; a page whose code or data the server refuses
+--sim, put into local storage), with that hour's statistics opened by a scripted tap, and behind
+a notch; a page whose code or data the server refuses
 (or never sends) must end in a clear message whose Retry starts the game; the settings must open
 our privacy page and the store's web page; a hidden page (another tab in front, or the page told
 it is hidden while the browser still animates it) must run no frame, no simulation step and draw
@@ -54,6 +55,7 @@ MAX_DIFFERING = 0.005            # fraction of pixels allowed beyond the toleran
 PHONE = (390, 844, 3.0)          # a tall phone in portrait: CSS pixels and device pixel ratio
 PHONE_PIXELS = (1170, 2532)      # its drawing buffer
 PHONE_SETTINGS = (1084, 86)      # centre of the game's settings button there, pixels from the top-left
+PHONE_STATS = (86, 86)           # centre of the stats button, the settings button's mirror image
 PHONE_RATE_US = (584, 1449)      # centre of "Rate us" in the open settings
 PHONE_PRIVACY = (584, 1611)      # centre of "Privacy policy" in the open settings
 PHONE_FRAMES = 240               # frames of every phone picture: start-up glides and popups have ended
@@ -579,12 +581,13 @@ class Suite:
                   "Object.keys(localStorage).filter(k => k.startsWith(key)).forEach(k => localStorage.removeItem(k));"
                   "if (arguments[1] !== null) localStorage.setItem(key, arguments[1]);", store, text)
 
-    def phone_after_play(self, name, seconds):
+    def phone_after_play(self, name, seconds, query=""):
         """The phone picture (reference/NAME.png) of the game a save of the headless player
-        leaves after `seconds` of its greedy play, put into local storage; its data URL."""
+        leaves after `seconds` of its greedy play, put into local storage (and `query` added to
+        the page's address); its data URL."""
         store, _, _ = self.phone_played_store(name, seconds)
         try:
-            return self.phone_game(name, "store=" + store)
+            return self.phone_game(name, "store=" + store + query)
         finally:
             self.phone_storage(store)
 
@@ -598,6 +601,13 @@ class Suite:
     def test_phone_game_screen_after_an_hour(self):
         # An hour of it: the third map, its network framed between the header and the cards.
         self.phone_after_play("phone-game-hour", 3600)
+
+    def test_phone_stats_of_an_hour_open_from_a_scripted_tap(self):
+        url = self.phone_after_play("phone-game-stats", 3600, "&tap=%d,%d@60" % PHONE_STATS)
+        # The panel is as light as the map; the popup's backdrop darkens the strip beside it.
+        beside = [0, 800, 110, 1700]
+        opened = self.differing_in_page(self.phone(), url, self.phone_start_picture(), beside)
+        self.check(opened > 0.5, "the stats popup did not open (%.1f%% beside it differ)" % (100 * opened))
 
     def test_phone_game_screen_behind_a_notch(self):
         start = self.phone_start_picture()
