@@ -1,13 +1,29 @@
 #include "game/setup/GameScenes.h"
 
+#include "game/ads/AdsManager.h"
 #include "game/economy/EconomyScene.h"
 #include "game/economy/UpgradeScene.h"
 #include "game/progress/ProgressScene.h"
 #include "game/scenes/SampleScene.h"
 #include "game/shell/ShellScene.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialScene.h"
 #include "game/ui/UiKit.h"
 
 namespace game {
+namespace {
+
+/// The interstitial policy's "tutorial finished" follows the tutorial (the ad manager lives in
+/// the loading scene; without one there is no policy to tell).
+void TellAdsWhenTheTutorialIsFinished(TutorialManager& tutorial) {
+    tutorial.tutorialFinished.Connect([](bool finished) {
+        if (Tarnwick::AdsManager::Exist()) {
+            Tarnwick::AdsManager::SetTutorialComplete(finished);
+        }
+    });
+}
+
+}  // namespace
 
 void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
     SampleScene::Register(rt, [options](engine::Runtime& runtime, const MetroParts& metro) {
@@ -16,9 +32,12 @@ void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
         const UpgradeParts upgrades = UpgradeScene::Install(kit, metro);
         const ProgressParts progress =
             ProgressScene::Install(kit, metro, {.tuningPanel = options.tuningPanel});
+        ShellParts shell;
         if (options.shell) {
-            ShellScene::Install(kit, metro, economy, upgrades, progress);
+            shell = ShellScene::Install(kit, metro, economy, upgrades, progress);
         }
+        const TutorialParts tutorial = TutorialScene::Install(kit, metro, economy, upgrades, shell);
+        TellAdsWhenTheTutorialIsFinished(*tutorial.manager);
     });
 }
 
