@@ -80,6 +80,14 @@ engine::GameObject* TutorialManager::PointedObject() const {
     return step != nullptr ? step->PointedObject() : nullptr;
 }
 
+std::optional<engine::Vector2> TutorialManager::PointerScreenPoint() {
+    const engine::Image* image = PointerImage();
+    if (m_Pointer == nullptr || image == nullptr || !image->IsActiveAndEnabled()) {
+        return std::nullopt;
+    }
+    return m_Pointer->LocalPointToScreenPoint({});  // the pivot: the fingertip
+}
+
 void TutorialManager::Update() {
     ReportFinishedWhenChanged();
     if (SkipUpdate()) {

@@ -86,6 +86,8 @@ public:
     BaseTutorialStep* RunningStep() const { return running_.Get(); }
     /// What the running step's hand points at for a player to tap, or nullptr.
     engine::GameObject* PointedObject() const;
+    /// Where the fingertip is on the screen (pixels) while the hand is seen; empty otherwise.
+    std::optional<engine::Vector2> PointerScreenPoint();
 
     /// Shows the hand at `target` (an anchored position in its parent: `parent` when given,
     /// else where it is) turned by `rotation` degrees, and ends once `complete` holds (asked once
