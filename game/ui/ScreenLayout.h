@@ -249,7 +249,7 @@ struct ScreenLayout {
     /// the pressed fingertip 70 pixels from their left and 58 from their top: the hand's pivot,
     /// the point it shows.
     struct TutorialHand {
-        static constexpr Place kHand{.size = {150.0f, 200.0f},
+        static constexpr Place kHand{.size = {210.0f, 280.0f},
                                      .pivot = Vector2{70.0f / 192.0f, 1.0f - 58.0f / 256.0f}};
         static constexpr float kFrameSeconds = 0.09f;  ///< each picture of the tap
     };
