@@ -20,6 +20,7 @@ set -euo pipefail
 rushline=$1 sim=$2 compare=$3 reference=$4 out=$5
 mkdir -p "$out"
 source "$(dirname "$0")/start-xvfb.sh"
+source "$(dirname "$0")/references.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 shoot() {  # NAME DATA_DIR FRAMES [extra rushline arguments...]
@@ -56,15 +57,7 @@ cp -r "$out/data-3" "$out/data-3-panel"
 shoot tutorial-3-station "$out/data-3" 240
 shoot tutorial-3-panel "$out/data-3-panel" 300 --tap 270,700@200
 
-names=(tutorial-0-station tutorial-1-income tutorial-2-seats tutorial-3-station tutorial-3-panel)
-if [[ "${RUSHLINE_UPDATE_SCREENSHOTS:-}" == "1" ]]; then
-  for name in "${names[@]}"; do cp "$out/$name.png" "$reference/"; done
-  echo "references updated in $reference"
-fi
-
 status=0
-for name in "${names[@]}"; do
-  "$compare" "$out/$name.png" "$reference/$name.png" --tolerance 12 --max-fraction 0.005 \
-    --diff "$out/$name-diff.png" || { echo "FAIL: $name differs from its reference (see $out/$name-diff.png)"; status=1; }
-done
+check_references "$compare" "$reference" "$out" tutorial-0-station tutorial-1-income \
+  tutorial-2-seats tutorial-3-station tutorial-3-panel || status=1
 exit $status
