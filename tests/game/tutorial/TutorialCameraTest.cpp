@@ -1,8 +1,6 @@
 // The hand stays on what it points at while the player drags the map, and what it points at is
 // brought back into view when the player has dragged it away; the station step on a game saved
 // at that step (metro level 12, the map's first stations open at level 0).
-#include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -29,19 +27,6 @@ constexpr double kSteerBack = game::BaseTutorialStep::kSteerDelay + 2.5;
 
 engine::PreferenceTable AtTheStationStep(int metroLevel) {
     return {{"TutorialStep", 3}, {"MetroLevel", metroLevel}};
-}
-
-/// The station the hand is on: the open one under the fingertip.
-game::StationMetro* StationUnderHand(TutorialGame& game) {
-    game::StationMetro* found = nullptr;
-    const std::optional<engine::Vector2> tip = game.Hand();
-    for (game::StationMetro* s : game.H().Rt().FindComponents<game::StationMetro>()) {
-        const auto at = s->IsActive ? game.H().ScreenPointOf(s->GetGameObject()) : std::nullopt;
-        if (tip && at && std::hypot(at->x - tip->x, at->y - tip->y) < 4.0f) {
-            found = s;
-        }
-    }
-    return found;
 }
 
 TEST(TutorialCameraTest, TheHandStaysOnThePurchaseButtonWhileTheMapIsDragged) {
@@ -79,19 +64,19 @@ TEST(TutorialCameraTest, TheHandFollowsTheStationAndIsHiddenWhileItIsOutOfView) 
     TutorialGame game(AtTheStationStep(12));
     ASSERT_TRUE(game.RunUntil([&] { return game.Hand().has_value(); }, 1.0));
     game.H().RunSeconds(1.5);  // the camera's glide to the station
-    game::StationMetro* station = StationUnderHand(game);
+    game::StationMetro* station = game.StationUnderHand();
     ASSERT_NE(station, nullptr);
 
     DragMap(game, {150.0f, 200.0f});
     game.H().RunFrames(2);
-    EXPECT_EQ(StationUnderHand(game), station);
+    EXPECT_EQ(game.StationUnderHand(), station);
 
     for (int i = 0; i < 4; ++i) {
         DragMap(game, {0.0f, -700.0f});
     }
     EXPECT_FALSE(game.Hand().has_value()) << "drawn over the header or the cards";
     game.H().RunSeconds(kSteerBack);
-    EXPECT_EQ(StationUnderHand(game), station);
+    EXPECT_EQ(game.StationUnderHand(), station);
 }
 
 TEST(TutorialCameraTest, WithEveryOpenStationUpgradedTheStationStepEndsWithoutAHand) {

@@ -3,19 +3,13 @@
 // there. Played once straight through and once quitting and restarting the game in every step
 // (and in both phases of the station step), which must bring back the same step on the same
 // target.
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/economy/StationUpgradeUI.h"
-#include "game/metro/GameManager.h"
-#include "game/metro/Level.h"
-#include "game/metro/LineMetro.h"
 #include "game/metro/StationMetro.h"
 #include "tests/game/tutorial/TutorialGame.h"
 
@@ -25,35 +19,6 @@ namespace {
 using game::StationMetro;
 using game::StationUpgradeUI;
 using game::TutorialManager;
-
-/// The distinct open stations of the current level, in line and point order.
-std::vector<StationMetro*> OpenStations() {
-    std::vector<StationMetro*> out;
-    for (game::LineMetro* line : game::GameManager::Instance()->CurrentLevel()->LinesMetro()) {
-        for (game::Point* p : line->Points()) {
-            StationMetro* s = p->AsStation();
-            if (s != nullptr && s->IsActive && std::find(out.begin(), out.end(), s) == out.end()) {
-                out.push_back(s);
-            }
-        }
-    }
-    return out;
-}
-
-/// The open station under the fingertip (within a few pixels of the station's centre).
-StationMetro* StationUnderHand(TutorialGame& game) {
-    const std::optional<engine::Vector2> tip = game.Hand();
-    if (!tip) {
-        return nullptr;
-    }
-    for (StationMetro* s : OpenStations()) {
-        const std::optional<engine::Vector2> at = game.H().ScreenPointOf(s->GetGameObject());
-        if (at && std::hypot(at->x - tip->x, at->y - tip->y) < 4.0f) {
-            return s;
-        }
-    }
-    return nullptr;
-}
 
 class TutorialFlowTest : public testing::TestWithParam<bool> {
 protected:
@@ -127,13 +92,13 @@ TEST_P(TutorialFlowTest, ANewPlayerIsLedThroughTheFourStepsByTappingTheHand) {
     game->Tap(kSeatsCard);
     ASSERT_TRUE(game->RunUntil([&] { return game->Hand().has_value(); }, 1.0));
     game->H().RunSeconds(1.5);  // the camera glides to the station; the hand goes with it
-    StationMetro* station = StationUnderHand(*game);
+    StationMetro* station = game->StationUnderHand();
     ASSERT_NE(station, nullptr);
     EXPECT_EQ(station->StationLevel(), 0);
     const std::string name = station->GetGameObject().Name();
     const auto sameStation = [&] {
         game->H().RunSeconds(1.5);
-        StationMetro* s = StationUnderHand(*game);
+        StationMetro* s = game->StationUnderHand();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->GetGameObject().Name(), name);
         station = s;

@@ -4,6 +4,7 @@
 // (saved) and started again on what it saved.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/metro/GameContext.h"
 #include "game/metro/GameData.h"
+#include "game/metro/StationMetro.h"
 #include "game/progress/AdminPanel.h"
 #include "game/progress/TutorialProgress.h"
 #include "game/scenes/SampleScene.h"
@@ -57,6 +59,17 @@ public:
         const auto* rect = o != nullptr ? o->GetComponent<engine::RectTransform>() : nullptr;
         return tip && rect != nullptr && o->ActiveInHierarchy() &&
                rect->ScreenRect().Contains(*tip);
+    }
+    /// The open station under the fingertip (within a few pixels of its centre), or nullptr.
+    game::StationMetro* StationUnderHand() {
+        const std::optional<engine::Vector2> tip = Hand();
+        for (game::StationMetro* s : w.Rt().FindComponents<game::StationMetro>()) {
+            const auto at = s->IsActive ? w.h.ScreenPointOf(s->GetGameObject()) : std::nullopt;
+            if (tip && at && std::hypot(at->x - tip->x, at->y - tip->y) < 4.0f) {
+                return s;
+            }
+        }
+        return nullptr;
     }
     /// A new player's tap on what the hand shows.
     void TapHand() {
