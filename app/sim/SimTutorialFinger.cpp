@@ -30,7 +30,6 @@ void SimTutorialFinger::Look(engine::Runtime& rt) {
     if (down_) {
         input->TouchUp(kFingerId, *down_);
         down_.reset();
-        ++taps_;
         return;
     }
     down_ = TargetPoint(rt);

@@ -24,14 +24,11 @@ public:
 
     /// Lifts a finger put down at the last look, or puts one down on the hand's target.
     void Look(engine::Runtime& rt);
-    /// Taps made so far.
-    long Taps() const { return taps_; }
 
 private:
     static std::optional<engine::Vector2> TargetPoint(engine::Runtime& rt);
 
     std::optional<engine::Vector2> down_;
-    long taps_ = 0;
 };
 
 }  // namespace sim
