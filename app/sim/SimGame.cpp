@@ -12,6 +12,7 @@
 #include "app/sim/SimGreedyBot.h"
 #include "app/sim/SimSaveTransfer.h"
 #include "app/sim/SimState.h"
+#include "app/sim/SimTutorialFinger.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/prefs/FileBackups.h"
@@ -86,10 +87,12 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         std::max(1LL, static_cast<long long>(std::ceil(options_.seconds / gameStep - 1e-9)));
     const auto lookEvery = std::max(1LL, std::llround(kLookEverySeconds / gameStep));
     SimGreedyBot bot;
+    SimTutorialFinger finger;
     double nextReport = kReportEverySeconds;
     for (long long frame = 1; frame <= frames; ++frame) {
         rt.Tick(frameSeconds);
         if (options_.bot == SimBotKind::Greedy && frame % lookEvery == 0) {
+            finger.Look(rt);  // what the tutorial shows first, as a new player does
             bot.Look();
         }
         const double seconds = static_cast<double>(frame) * gameStep;

@@ -16,6 +16,8 @@
 #include "game/progress/SaveFormat.h"
 #include "game/progress/SavedGlobals.h"
 #include "game/progress/TutorialProgress.h"
+#include "game/tutorial/BaseTutorialStep.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace sim {
 namespace {
@@ -110,7 +112,8 @@ int SimState::OpenStations(const game::GameManager* manager) {
 }
 
 std::string SimState::CsvHeader() {
-    return "seconds,money,money_per_second,level_index,stations_open,metro_level,upgrades_bought";
+    return "seconds,money,money_per_second,level_index,stations_open,metro_level,upgrades_bought,"
+           "tutorial_step,tutorial_shows";
 }
 
 std::string SimState::CsvRow(double seconds, const game::GameData& d,
@@ -119,7 +122,14 @@ std::string SimState::CsvRow(double seconds, const game::GameData& d,
     return SaveFormat::WriteDouble(seconds) + "," + SaveFormat::WriteDouble(d.Money()) + "," +
            SaveFormat::WriteDouble(d.MoneyPerSec()) + "," + std::to_string(d.curLevelIndex) + "," +
            std::to_string(OpenStations(manager)) + "," + std::to_string(d.MetroLevel) + "," +
-           std::to_string(d.upgradesCount);
+           std::to_string(d.upgradesCount) + "," +
+           std::to_string(game::TutorialProgress::CurrentStep()) + "," + TutorialShows();
+}
+
+std::string SimState::TutorialShows() {
+    const game::TutorialManager* tutorial = game::TutorialManager::Instance();
+    const game::BaseTutorialStep* step = tutorial != nullptr ? tutorial->RunningStep() : nullptr;
+    return step != nullptr ? step->GetGameObject().Name() : std::string();
 }
 
 }  // namespace sim

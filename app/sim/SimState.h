@@ -29,9 +29,13 @@ public:
                                             const game::GameManager* manager);
 
     static std::string CsvHeader();
-    /// seconds, money, money per second, level index, stations open, metro level, upgrades.
+    /// seconds, money, money per second, level index, stations open, metro level, upgrades,
+    /// the tutorial's step and the step that shows the hand now (TutorialShows).
     static std::string CsvRow(double seconds, const game::GameData& data,
                               const game::GameManager* manager);
+    /// The name of the tutorial step whose hand is out now ("BuyMetroStep", …), empty while
+    /// none is: the step is waiting for its condition, or the tutorial is over.
+    static std::string TutorialShows();
     /// Distinct open stations of the manager's current level.
     static int OpenStations(const game::GameManager* manager);
 };

@@ -1,14 +1,30 @@
 #include "game/setup/GameScenes.h"
 
+#include "game/ads/AdsManager.h"
 #include "game/economy/EconomyScene.h"
 #include "game/economy/UpgradeScene.h"
 #include "game/progress/ProgressScene.h"
 #include "game/scenes/SampleScene.h"
 #include "game/shell/ShellScene.h"
 #include "game/stats/StatsScene.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialScene.h"
 #include "game/ui/UiKit.h"
 
 namespace game {
+namespace {
+
+/// The interstitial policy's "tutorial finished" follows the tutorial (the ad manager lives in
+/// the loading scene; without one there is no policy to tell).
+void TellAdsWhenTheTutorialIsFinished(TutorialManager& tutorial) {
+    tutorial.tutorialFinished.Connect([](bool finished) {
+        if (Tarnwick::AdsManager::Exist()) {
+            Tarnwick::AdsManager::SetTutorialComplete(finished);
+        }
+    });
+}
+
+}  // namespace
 
 void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
     SampleScene::Register(rt, [options](engine::Runtime& runtime, const MetroParts& metro) {
@@ -21,6 +37,8 @@ void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
                                      ? ShellScene::Install(kit, metro, economy, upgrades, progress)
                                      : ShellParts{};
         StatsScene::Install(kit, metro, economy, progress, shell);
+        const TutorialParts tutorial = TutorialScene::Install(kit, metro, economy, upgrades, shell);
+        TellAdsWhenTheTutorialIsFinished(*tutorial.manager);
     });
 }
 

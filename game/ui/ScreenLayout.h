@@ -6,7 +6,7 @@
 //
 // Sections: canvas order · shared shapes · purchase button · upgrade cards · station panel ·
 // header and save notice · tuning panel · settings button · stats button · popups · save and
-// backups · stats popup · content error screen.
+// backups · stats popup · tutorial hand · content error screen.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -24,6 +24,8 @@ struct ScreenLayout {
         /// The upgrade cards and the station panel: over the map's controls, under the header.
         static constexpr int kUpgrades = -5;
         static constexpr int kHeader = 0;  ///< the header and its save notice
+        /// The tutorial's hand: over the header and the cards, under the popups.
+        static constexpr int kTutorial = 10;
         static constexpr int kShell = 20;  ///< the settings button and the popups
         static constexpr int kContentError = 100;
         /// Above every other canvas, so nothing draws over the tuning panel or takes its taps.
@@ -322,6 +324,15 @@ struct ScreenLayout {
         static constexpr float kAxisBelowChart = 26.0f;     ///< chart's bottom to the axis captions
         static constexpr Column kFinishedName{-170.0f, 440.0f};
         static constexpr Column kFinishedTime{250.0f, 280.0f};
+    };
+
+    /// The tutorial's pointer hand. Its pictures (scripts/make-images) are 192 × 256 pixels with
+    /// the pressed fingertip 70 pixels from their left and 58 from their top: the hand's pivot,
+    /// the point it shows.
+    struct TutorialHand {
+        static constexpr Place kHand{.size = {210.0f, 280.0f},
+                                     .pivot = Vector2{70.0f / 192.0f, 1.0f - 58.0f / 256.0f}};
+        static constexpr float kFrameSeconds = 0.09f;  ///< each picture of the tap
     };
 
     /// The screen shown instead of the game when a level cannot be read.

@@ -15,6 +15,7 @@ set -euo pipefail
 rushline=$1 sim=$2 compare=$3 reference=$4 out=$5
 mkdir -p "$out"
 source "$(dirname "$0")/start-xvfb.sh"
+source "$(dirname "$0")/references.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 shoot() {  # NAME DATA_DIR WIDTH HEIGHT [extra rushline arguments...]
@@ -35,17 +36,10 @@ shoot game-hour-phone "$out/data-hour" 390 844
 # The same game's statistics, opened with a tap on their header button, behind a notch.
 shoot game-stats-phone "$out/data-hour" 390 844 --notch --tap 30,73@200
 
-names=(game-start game-notch game-played game-hour-phone game-stats-phone)
-if [[ "${RUSHLINE_UPDATE_SCREENSHOTS:-}" == "1" ]]; then
-  for name in "${names[@]}"; do cp "$out/$name.png" "$reference/"; done
-  echo "references updated in $reference"
-fi
-
 status=0
-for name in "${names[@]}"; do
-  "$compare" "$out/$name.png" "$reference/$name.png" --tolerance 12 --max-fraction 0.005 \
-    --diff "$out/$name-diff.png" || { echo "FAIL: $name differs from its reference (see $out/$name-diff.png)"; status=1; }
-done
+check_references "$compare" "$reference" "$out" game-start game-notch game-played game-hour-phone \
+  game-stats-phone ||
+  status=1
 # 540 x 960 window: the notch moves the header down to end near y 168. (The map is framed in the
 # part of the screen left between the header and the cards, so it moves with them.)
 "$compare" "$out/game-notch.png" "$out/game-start.png" --region 0,0,540,160 \

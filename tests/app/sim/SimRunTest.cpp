@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -201,7 +202,7 @@ TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string csv = ReadAll(scratch / "report.csv");
     EXPECT_EQ(csv.rfind("seconds,money,money_per_second,level_index,stations_open,metro_level,"
-                        "upgrades_bought\n",
+                        "upgrades_bought,tutorial_step,tutorial_shows\n",
                         0),
               0u);
     EXPECT_NE(csv.find("\n60,"), std::string::npos);
@@ -239,6 +240,46 @@ TEST(SimRun, TheSaveLogHoldsEachSaveBeforeItIsMadeAndTheStoreHoldsTheLast) {
     }
     const engine::SqlitePreferences store(scratch / "d/preferences.sqlite");
     EXPECT_EQ(store.Entries(), logged);
+}
+
+TEST(SimRun, WithoutABotTheFirstTutorialStepWaitsForItsTap) {
+    ScratchDir scratch;
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 125 --bot none --report " +
+                         (scratch / "r.csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string csv = ReadAll(scratch / "r.csv");
+    EXPECT_NE(csv.find("\n60,"), std::string::npos);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);  // the header
+    while (std::getline(rows, row)) {
+        EXPECT_TRUE(row.ends_with(",0,BuyMetroStep")) << row;
+    }
+}
+
+// The bot taps where the hand is, as a new player would, and buys greedily besides.
+TEST(SimRun, TheGreedyBotPlaysThroughTheTutorial) {
+    ScratchDir scratch;
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") +
+                         " --seconds 2700 --bot greedy --state --report " + (scratch / "r.csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.State()["tutorialStep"], 4);
+    // The step of each minute never goes back, across the level change on the way.
+    std::istringstream rows(ReadAll(scratch / "r.csv"));
+    std::string row;
+    std::getline(rows, row);
+    int last = 0;
+    while (std::getline(rows, row)) {
+        const std::size_t shows = row.rfind(',');
+        const std::size_t step = row.rfind(',', shows - 1);
+        const int now = std::stoi(row.substr(step + 1, shows - step - 1));
+        EXPECT_GE(now, last) << row;
+        last = now;
+    }
+    EXPECT_EQ(last, 4);
 }
 
 TEST(SimRun, FramesLongerThanTheEngineCapStillCoverTheGameTimeAsked) {
