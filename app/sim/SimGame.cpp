@@ -1,25 +1,33 @@
 #include "app/sim/SimGame.h"
 
+// Sections: set-up · the loading screen · play · the end of the run.
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
 #include <optional>
 
+#include "app/sim/SimEventCounter.h"
 #include "app/sim/SimGreedyBot.h"
+#include "app/sim/SimScreenTaps.h"
 #include "app/sim/SimState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/HeadlessPlatform.h"
 #include "engine/prefs/PreferencesPath.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Input.h"
 #include "engine/world/Screen.h"
+#include "game/ads/AdsManager.h"
 #include "game/metro/GameContext.h"
 #include "game/metro/GameManager.h"
 #include "game/progress/SaveStatus.h"
 #include "game/scenes/SampleScene.h"
 #include "game/setup/GameScenes.h"
+#include "game/setup/GameServices.h"
+#include "sdk/setup/SdkServices.h"
 
 namespace sim {
 namespace {
@@ -27,6 +35,34 @@ namespace {
 /// Game seconds between two looks of the bot.
 constexpr double kLookEverySeconds = 0.25;
 constexpr double kReportEverySeconds = 60.0;
+/// Seconds of frames the loading screen may take before the run gives up on the game.
+constexpr double kLoadingLimitSeconds = 120.0;
+
+/// Counts the ads seen to their end and the banners shown, per report row.
+class AdCounter {
+public:
+    AdCounter() {
+        shown_ = Tarnwick::AdsManager::e_onAdShown.Subscribe([this](const Tarnwick::AdInfo& ad) {
+            (ad.AdType == Tarnwick::EAdType::REWARDED ? minute_.rewardedAds
+                                                      : minute_.interstitialAds) += 1;
+        });
+        banner_ = Tarnwick::AdsManager::e_onBannerShown.Subscribe([this] { ++minute_.bannerAds; });
+    }
+    /// The minute so far, and a fresh one from now.
+    SimMinute Take(long long eventsWritten) {
+        SimMinute minute = minute_;
+        minute.events = eventsWritten - eventsBefore_;
+        eventsBefore_ = eventsWritten;
+        minute_ = {};
+        return minute;
+    }
+
+private:
+    SimMinute minute_;
+    long long eventsBefore_ = 0;
+    engine::Subscription shown_;
+    engine::Subscription banner_;
+};
 
 }  // namespace
 
@@ -35,6 +71,7 @@ void SimGame::InstallGameParts(engine::Runtime& rt) {
 }
 
 int SimGame::Run(std::ostream& out, std::ostream& err) {
+    // ---- set-up ------------------------------------------------------------------------------
     std::ofstream report;
     if (!options_.reportPath.empty()) {
         report.open(options_.reportPath, std::ios::out | std::ios::trunc);
@@ -49,17 +86,52 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
     auto store =
         std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir));
+    if (store->Outcome() == engine::SqlitePreferences::OpenOutcome::InUse) {
+        err << "rushline-sim: the saved game " << store->File().string()
+            << " is in use by another copy of the game that is running now; nothing was played "
+               "or saved\n";
+        return kExitSaveInUse;
+    }
 
     engine::Runtime rt(options_.seed);
     rt.EmplaceService<engine::Screen>();
     rt.EmplaceService<engine::Input>(rt);
     rt.EmplaceService<engine::EventSystem>(rt);
+    rt.SetService<engine::Platform>(std::make_unique<engine::HeadlessPlatform>(rt));
     rt.SetService<engine::PreferencesStore>(std::move(store));
+    SimEventCounter* events = nullptr;
+    game::GameServices::Install(rt,
+                                [&](const auto& settings) {
+                                    auto counter = std::make_unique<SimEventCounter>(
+                                        sdk::OpenDesktopEventStore(dataDir, settings));
+                                    events = counter.get();
+                                    return counter;
+                                },
+                                {.sdk = options_.sdk, .withAds = options_.ads});
     InstallGameParts(rt);
-    rt.LoadScene(game::SampleScene::kName);
+    rt.LoadScene(game::GameScenes::kFirstScene);
 
     // One frame's game time: a frame longer than the engine's cap counts only the cap.
     const double frameSeconds = 1.0 / options_.fps;
+    SimScreenTaps taps(rt);
+    // The headless player's output is its report: the loading screen's information lines are
+    // silenced as the game scene silences its own (errors still show).
+    engine::Log::SetEnabled(false);
+
+    // ---- the loading screen: consent, then the game scene loads --------------------------------
+    const auto loadingFrames =
+        static_cast<long long>(std::ceil(kLoadingLimitSeconds / frameSeconds));
+    for (long long frame = 0; rt.ActiveSceneName() != game::SampleScene::kName; ++frame) {
+        if (frame >= loadingFrames) {
+            err << "rushline-sim: the game never left the loading screen in "
+                << kLoadingLimitSeconds << " s (see the errors above)\n";
+            return kExitStuckLoading;
+        }
+        taps.Step();
+        rt.Tick(frameSeconds);
+    }
+
+    // ---- play --------------------------------------------------------------------------------
     const double gameStep =
         std::min(frameSeconds, static_cast<double>(engine::FrameClock::kMaximumDeltaTime));
     // At least one frame, so the game scene starts (loads the save) even for --seconds 0.
@@ -67,20 +139,26 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         std::max(1LL, static_cast<long long>(std::ceil(options_.seconds / gameStep - 1e-9)));
     const auto lookEvery = std::max(1LL, std::llround(kLookEverySeconds / gameStep));
     SimGreedyBot bot;
+    AdCounter ads;
     double nextReport = kReportEverySeconds;
     for (long long frame = 1; frame <= frames; ++frame) {
+        taps.Step();
         rt.Tick(frameSeconds);
-        if (options_.bot == SimBotKind::Greedy && frame % lookEvery == 0) {
+        // A player watching an ad buys nothing meanwhile.
+        if (options_.bot == SimBotKind::Greedy && frame % lookEvery == 0 && !taps.AdOnScreen()) {
             bot.Look();
         }
         const double seconds = static_cast<double>(frame) * gameStep;
         if (report.is_open() && seconds + 1e-9 >= nextReport) {
             report << SimState::CsvRow(nextReport, game::GameContext::Of(rt)->gameData,
-                                       game::GameManager::Instance())
+                                       game::GameManager::Instance(),
+                                       ads.Take(events != nullptr ? events->Written() : 0))
                    << '\n';
             nextReport += kReportEverySeconds;
         }
     }
+
+    // ---- the end of the run ------------------------------------------------------------------
     rt.SendApplicationQuit();
     engine::Log::SetEnabled(true);  // the game scene switched it off; our own lines follow
 

@@ -71,10 +71,20 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& o) {
     app->add_flag("--state", o.printState,
                   "print the final state as one JSON object on standard output")
         ->disable_flag_override();
+    app->add_flag("--ads", o.ads,
+                  "run the ad network: interstitials and the banner show, and every ad is\n"
+                  "watched to its end (off by default, so figures compare with earlier runs)")
+        ->disable_flag_override();
+    CommandLineFlags::AddSdkFlags(*app, o.sdk);
     app->footer(
+        "The run starts on the loading screen and consents when asked; --seconds counts from\n"
+        "the moment the map is up. Events go to the event store beside the save\n"
+        "(events.sqlite; read it with rushline-events).\n"
         "Exit status: 0 when the game was saved at the end, 2 for a bad command line or\n"
         "report file, 3 when the final save failed (this run's progress is lost), 4 when a\n"
-        "level file of the game cannot be read (the game does not start; nothing is saved).");
+        "level file of the game cannot be read (the game does not start; nothing is saved),\n"
+        "5 when another copy of the game is playing on the same saved game (nothing is\n"
+        "played or saved), 6 when the game never left the loading screen.");
     return app;
 }
 

@@ -1,7 +1,10 @@
 // SimOptions — the command line of rushline-sim, the headless player.
 //
 //   rushline-sim [--data-dir DIR] [--seconds S] [--fps F] [--seed N] [--bot none|greedy]
-//                [--report FILE] [--state]
+//                [--report FILE] [--state] [--ads] [SDK flags: --ad-network, --consent, ...]
+//
+// A run starts in the loading scene, as the game does; the player consents when asked. Ads are
+// off unless `--ads`: then the ad network runs and every full-screen ad is watched to its end.
 //
 // Parsing (CLI11, the flags in app/common) never exits or prints: a bad command line comes back
 // as an error text, and the entry point prints it with the usage and ends with status 2.
@@ -11,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "sdk/setup/SdkOptions.h"
 
 namespace sim {
 
@@ -24,6 +29,8 @@ struct SimOptions {
     SimBotKind bot = SimBotKind::None;
     std::string reportPath;   ///< CSV report, one row per game minute; empty: none
     bool printState = false;  ///< print the final state as JSON on standard output
+    bool ads = false;         ///< the ad network runs (off: figures compare with runs before ads)
+    sdk::SdkOptions sdk;      ///< what the SDK stand-ins are asked to do
     bool help = false;        ///< --help: print the usage and do nothing else
 };
 

@@ -20,6 +20,15 @@ class GameManager;
 
 namespace sim {
 
+/// What one game minute brought beside the economy: ads seen to their end, by kind (a banner
+/// counts each time it loads and shows), and events written to the event store.
+struct SimMinute {
+    int rewardedAds = 0;
+    int interstitialAds = 0;
+    int bannerAds = 0;
+    long long events = 0;
+};
+
 class SimState {
 public:
     static nlohmann::ordered_json GameDataJson(const game::GameData& data);
@@ -29,9 +38,10 @@ public:
                                             const game::GameManager* manager);
 
     static std::string CsvHeader();
-    /// seconds, money, money per second, level index, stations open, metro level, upgrades.
+    /// seconds, money, money per second, level index, stations open, metro level, upgrades,
+    /// then the minute's rewarded, interstitial and banner ads and its events.
     static std::string CsvRow(double seconds, const game::GameData& data,
-                              const game::GameManager* manager);
+                              const game::GameManager* manager, const SimMinute& minute);
     /// Distinct open stations of the manager's current level.
     static int OpenStations(const game::GameManager* manager);
 };

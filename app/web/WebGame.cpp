@@ -21,7 +21,9 @@
 #include "engine/world/Input.h"
 #include "engine/world/Screen.h"
 #include "game/setup/GameScenes.h"
+#include "game/setup/GameServices.h"
 #include "samples/EngineSampleScene.h"
+#include "sdk/setup/SdkServices.h"
 
 #ifndef RUSHLINE_APP_ID
 #define RUSHLINE_APP_ID "com.rushline.metro"
@@ -87,7 +89,7 @@ EM_JS(void, rushline_page_loaded, (), {
 namespace web {
 namespace {
 
-constexpr const char* kGameScene = "SampleScene";
+constexpr const char* kGameScene = game::GameScenes::kFirstScene;
 constexpr const char* kShotPath = "/tmp/rushline-screenshot.png";
 
 }  // namespace
@@ -153,6 +155,9 @@ bool WebGame::Start() {
         engine::WebAudioUnlock::Install();
     }
     auto& audio = rt.EmplaceService<engine::Audio>(rt, std::move(backend));
+    game::GameServices::Install(rt,
+                                [](const auto& events) { return sdk::OpenWebEventStore(events); },
+                                {.sdk = options_.sdk});
 
     render_ = &rt.EmplaceService<engine::RenderSystem>(rt);
     if (!InstallRenderer()) {

@@ -3,6 +3,8 @@
 //
 //   index.html?scene=NAME&frames=N&fixed-step&screenshot&tap=X,Y@FRAME&notch
 //              &safe-area-insets=TOP,RIGHT,BOTTOM,LEFT&store=NAME&tuning-panel
+//              &ad-network=K=V,...&consent=K=V,...&install-attribution={JSON}
+//              &events-collector=URL&revenue-dependencies=STATUS&conversion-data-error=TEXT
 //
 // `frames=N` runs N frames and stops; with `screenshot` the picture of frame N is handed to the
 // page (window.rushline.screenshot, a PNG data URL) as `--screenshot` writes it on the desktop.
@@ -10,7 +12,8 @@
 // buffer pixel (X, Y) from the top-left just before FRAME and lifts before the next frame,
 // `notch` and `safe-area-insets` replace the browser's safe area as the desktop flags do, and
 // `store=NAME` keeps the preferences under their own storage key (tests use it). `tuning-panel`
-// puts the developer's tuning panel in the game; without it a player never meets it.
+// puts the developer's tuning panel in the game; without it a player never meets it. The SDK
+// parameters are the desktop's SDK flags (the install attribution as JSON text, address-encoded).
 // The parameters are the desktop's flags without their dashes, read by the same CLI11 flags
 // (app/common); a parameter without a value, or with "1" or "true", sets a flag. An address is
 // public: unknown parameters are ignored (links carry all sorts), and a value that does not parse

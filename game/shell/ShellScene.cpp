@@ -121,7 +121,8 @@ void BuildSettingsPopup(const UiKit& kit, engine::GameObject& root, const ShellS
     popup.storeWebPageUrl = settings.storeWebPageUrl;
 }
 
-void BuildRateUsPopup(const UiKit& kit, engine::GameObject& root, const ShellSettings& settings) {
+RateUsPopup& BuildRateUsPopup(const UiKit& kit, engine::GameObject& root,
+                              const ShellSettings& settings) {
     const PopupFrame frame =
         kit.Popup("RateUsPopup", root, PopupLayout::kMessageHeight, "Enjoying Rushline?");
     auto& popup = BasePopup::Attach<RateUsPopup>(frame);
@@ -133,6 +134,7 @@ void BuildRateUsPopup(const UiKit& kit, engine::GameObject& root, const ShellSet
     popup.m_Excellent =
         Answer(kit, *frame.panel, "Excellent", half, size, Palette::kPrimary, "Excellent!");
     popup.storeWebPageUrl = settings.storeWebPageUrl;
+    return popup;
 }
 
 // ---- settings button ------------------------------------------------------------------------
@@ -316,7 +318,7 @@ ShellParts ShellScene::Install(const UiKit& kit, const MetroParts& metro,
     BuildWinPopup(kit, popupRoot);
     const ShellSettings settings = LoadShellSettings();
     BuildSettingsPopup(kit, popupRoot, settings);
-    BuildRateUsPopup(kit, popupRoot, settings);
+    RateUsPopup& rateUs = BuildRateUsPopup(kit, popupRoot, settings);
     auto* popups = popupRoot.AddComponent<Popup>();
 
     CameraManager& camera = BuildCamera(
@@ -325,7 +327,7 @@ ShellParts ShellScene::Install(const UiKit& kit, const MetroParts& metro,
     ConnectCamera(camera, hooks, economy, upgrades);
     ConnectFeedback(rt, hooks, progress);
     AudioSystem::PlayClicksOf(kit.Feedback());
-    return {&camera, popups};
+    return {&camera, popups, &rateUs};
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@ namespace game {
 
 class CameraManager;
 class Popup;
+class RateUsPopup;
 class UiKit;
 
 /// What the shell built, for the parts installed after it.
@@ -32,6 +33,7 @@ struct ShellParts {
     /// The manager of the map's camera.
     CameraManager* camera = nullptr;
     Popup* popups = nullptr;
+    RateUsPopup* rateUs = nullptr;
 };
 
 class ShellScene {

@@ -5,7 +5,8 @@
 // centre. Colours are in Palette; the map's world units are in game/metro/SceneLayout.h.
 //
 // Sections: canvas order · shared shapes · purchase button · upgrade cards · station panel ·
-// header and save notice · tuning panel · settings button · popups · content error screen.
+// header and save notice · tuning panel · settings button · popups · loading screen and terms
+// panel · content error screen.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -24,6 +25,8 @@ struct ScreenLayout {
         static constexpr int kUpgrades = -5;
         static constexpr int kHeader = 0;  ///< the header and its save notice
         static constexpr int kShell = 20;  ///< the settings button and the popups
+        /// The loading screen, and the terms panel over it.
+        static constexpr int kLoading = 40;
         static constexpr int kContentError = 100;
         /// Above every other canvas, so nothing draws over the tuning panel or takes its taps.
         static constexpr int kTuningPanel = 10000;
@@ -240,6 +243,31 @@ struct ScreenLayout {
         static constexpr Place kVersion{.position = {0.0f, -kHeight / 2.0f + 60.0f},
                                         .size = {400.0f, 60.0f}};
         static constexpr float kVersionFont = Popup::kBodyFont * 0.8f;
+    };
+
+    /// The loading screen: the game's name and the "Loading" caption under it.
+    struct Loading {
+        static constexpr Place kTitle{.position = {0.0f, 120.0f}, .size = {900.0f, 160.0f}};
+        static constexpr float kTitleFont = 120.0f;
+        /// Left-aligned from a fixed point, so the caption does not move as its dots come.
+        static constexpr Place kCaption{
+            .position = {-130.0f, -60.0f}, .size = {400.0f, 80.0f}, .pivot = Vector2{0.0f, 0.5f}};
+        static constexpr float kCaptionFont = 56.0f;
+    };
+
+    /// The terms panel: a card with a title, the text, "Accept" and the two page links.
+    struct Terms {
+        static constexpr Vector2 kCardSize{920.0f, 1000.0f};
+        static constexpr Place kCard{.size = kCardSize};
+        static constexpr Place kTitle{.position = {0.0f, kCardSize.y / 2.0f - 90.0f},
+                                      .size = {820.0f, 100.0f}};
+        static constexpr float kTitleFont = 60.0f;
+        static constexpr Place kText{.position = {0.0f, 110.0f}, .size = {800.0f, 420.0f}};
+        static constexpr float kTextFont = 40.0f;
+        static constexpr Place kAccept{.position = {0.0f, -200.0f}, .size = {640.0f, 130.0f}};
+        static constexpr Place kPrivacy{.position = {-205.0f, -365.0f}, .size = {380.0f, 100.0f}};
+        static constexpr Place kTerms{.position = {205.0f, -365.0f}, .size = {380.0f, 100.0f}};
+        static constexpr float kLinkFont = 36.0f;
     };
 
     /// The screen shown instead of the game when a level cannot be read.

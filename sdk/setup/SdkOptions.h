@@ -1,5 +1,8 @@
 // SdkOptions — what the command line (or the web page's address) may ask of the SDK stand-ins.
 //
+//   --ad-network KEY=VALUE,...    the ad network's behaviour (AdNetworkSettings: delays,
+//                                 failures, fill rate, the countdown...)
+//   --consent KEY=VALUE,...       the consent service's (ConsentSettings: the region, failures)
 //   --install-attribution FILE    the install came from this campaign (a JSON object of
 //                                 conversion data: "media_source", "campaign", ...)
 //   --events-collector URL        send events to this collector (http or https; "" turns it off)
@@ -21,6 +24,10 @@
 namespace sdk {
 
 struct SdkOptions {
+    /// Option strings of the ad network and the consent service, checked against their keys
+    /// and ranges when read; applied over the content files when the services are made.
+    std::string adNetwork;
+    std::string consent;
     std::string installAttributionFile;
     std::string installAttributionText;
     std::optional<std::string> collectorAddress;

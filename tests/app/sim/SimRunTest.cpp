@@ -200,7 +200,8 @@ TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string csv = ReadAll(scratch / "report.csv");
     EXPECT_EQ(csv.rfind("seconds,money,money_per_second,level_index,stations_open,metro_level,"
-                        "upgrades_bought\n",
+                        "upgrades_bought,rewarded_ads,interstitial_ads,banner_ads,"
+                        "events_per_minute\n",
                         0),
               0u);
     EXPECT_NE(csv.find("\n60,"), std::string::npos);
