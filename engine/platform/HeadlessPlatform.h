@@ -40,6 +40,8 @@ public:
     void SetOpenUrlSucceeds(bool succeeds) { openSucceeds_ = succeeds; }
     /// Whether this device has something that opens `scheme` addresses (a desktop has no store).
     void SetCanOpenScheme(const std::string& scheme, bool can);
+    /// Whether this device offers downloads, as a browser does (default false).
+    void SetCanOfferDownloads(bool can) { canDownload_ = can; }
 
     // ---- what happened --------------------------------------------------------------------
     const std::vector<std::string>& OpenedUrls() const { return opened_; }
@@ -53,6 +55,13 @@ public:
     };
     /// Every POST request sent, in order.
     const std::vector<SentPost>& PostRequestsSent() const { return sentPosts_; }
+    struct Download {
+        std::string fileName;
+        std::string mimeType;
+        std::string contents;
+    };
+    /// Every download offered, in order.
+    const std::vector<Download>& Downloads() const { return downloads_; }
 
     // ---- Platform -----------------------------------------------------------------------
     bool OpenUrl(const std::string& url) override;
@@ -61,6 +70,15 @@ public:
     bool SupportsVibration() const override { return supportsVibration_; }
     void Vibrate() override;
     SurfaceMetrics Surface() const override { return surface_; }
+    bool CanOfferDownloads() const override { return canDownload_; }
+    bool OfferDownload(const std::string& fileName, const std::string& mimeType,
+                       const std::string& contents) override {
+        if (!canDownload_) {
+            return false;
+        }
+        downloads_.push_back({fileName, mimeType, contents});
+        return true;
+    }
 
 protected:
     bool StartHead(const HttpHeadRequest& request, std::string& error) override;
@@ -93,6 +111,8 @@ private:
     std::vector<Pending> pending_;
     std::vector<std::string> opened_;
     std::vector<std::string> sent_;
+    std::vector<Download> downloads_;
+    bool canDownload_ = false;
     SurfaceMetrics surface_;
     int vibrations_ = 0;
     bool supportsVibration_ = false;

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "game/ads/TarnwickCustomSettings.h"
 #include "game/analytics/EventAnalyticsComp.h"
+#include "game/setup/BannerRoom.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/consent/ConsentService.h"
 #include "sdk/events/EventStore.h"
@@ -34,8 +35,9 @@ Settings LoadSettings(const std::string& options, const char* what) {
 sdk::SdkServices GameServices::Install(engine::Runtime& runtime, const StoreFactory& openStore,
                                        const GameServicesOptions& options) {
     if (options.withAds) {
-        runtime.EmplaceService<adnet::AdNetwork>(
+        auto& network = runtime.EmplaceService<adnet::AdNetwork>(
             runtime, LoadSettings<adnet::AdNetworkSettings>(options.sdk.adNetwork, "ad network"));
+        runtime.EmplaceService<BannerRoom>(runtime, network);
     }
     runtime.EmplaceService<consentsvc::ConsentService>(
         runtime, LoadSettings<consentsvc::ConsentSettings>(options.sdk.consent, "consent service"));

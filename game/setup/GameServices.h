@@ -1,5 +1,6 @@
 // GameServices — the outside services every entry point puts into its runtime before the first
-// scene: our ad network and consent service, the event store with the four event-reporting SDKs,
+// scene: our ad network (with the room its banner takes in the game's layout, BannerRoom) and
+// consent service, the event store with the four event-reporting SDKs,
 // and the advertising side's settings; then the event-analytics SDK is activated, as a game does
 // when the application loads.
 //

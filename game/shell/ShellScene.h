@@ -13,7 +13,9 @@
 //
 // Object names (for scripted taps): "ShellCanvas/SafeArea/SettingsButton",
 // "ShellCanvas/Popups/<WinPopup|SettingsPopup|RateUsPopup>/Panel/<button>", each popup's close
-// button "…/Panel/Close".
+// button "…/Panel/Close"; the settings' switches "…/SettingsPopup/Panel/<Music|Sounds|Vibration>"
+// and its column of buttons "…/SettingsPopup/Panel/Rows/<RateUs|Policy|PrivacySettings|
+// ExportEvents>".
 #pragma once
 
 #include "game/economy/EconomyScene.h"
@@ -41,6 +43,8 @@ public:
     static constexpr const char* kCanvas = "ShellCanvas";
     static constexpr const char* kAudio = "AudioSystem";
     static constexpr const char* kVibrator = "Vibrator";
+    /// The settings popup's column of buttons; a part that adds a row puts it here.
+    static constexpr const char* kSettingsRows = "Rows";
 
     static ShellParts Install(const UiKit& kit, const MetroParts& metro,
                               const EconomyParts& economy, const UpgradeParts& upgrades,

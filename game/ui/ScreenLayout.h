@@ -231,15 +231,31 @@ struct ScreenLayout {
         static constexpr float kAnswerY = -180.0f;
     };
 
-    /// The settings popup: three switch rows, the store and privacy buttons, the version.
+    /// The settings popup: three switch tiles in a row, then a column of buttons (rate us, the
+    /// privacy policy, the privacy settings where the region has them, the event log's export
+    /// where the platform can download, room for one more) that closes up over the ones a
+    /// device does not show, and the version at the bottom. The panel fits the layout area of
+    /// every screen (FitToLayoutArea), scaled down where it must.
     struct Settings {
         static constexpr float kHeight = 1160.0f;
-        static constexpr float kFirstRowBelowTop = 260.0f;
-        static constexpr float kRowHeight = 150.0f;
-        static constexpr float kLinksGap = 40.0f;  ///< more room before the two link buttons
-        /// In a switch row: the setting's name, and its "ON" and "OFF" (one shown at a time).
-        static constexpr Place kCaption{.position = {-90.0f, 0.0f}, .size = {340.0f, 100.0f}};
-        static constexpr Place kSwitch{.position = {190.0f, 0.0f}, .size = {150.0f, 100.0f}};
+        static constexpr float kSwitchesBelowTop = 250.0f;  ///< the tiles' centre
+        static constexpr Vector2 kSwitchSize{240.0f, 190.0f};
+        static constexpr float kSwitchSpacing = 270.0f;  ///< centre to centre
+        /// In a switch tile: the setting's name, and its "ON" and "OFF" (one shown at a time).
+        static constexpr Place kCaption{.position = {0.0f, 42.0f}, .size = {220.0f, 60.0f}};
+        static constexpr float kCaptionFont = 36.0f;
+        static constexpr Place kSwitch{.position = {0.0f, -38.0f}, .size = {200.0f, 70.0f}};
+        static constexpr float kSwitchFont = 44.0f;
+        /// The column of buttons, from just below the tiles.
+        static constexpr float kRowsBelowTop = 385.0f;
+        static constexpr int kMaxRows = 5;
+        static constexpr float kRowHeight = 110.0f;
+        static constexpr float kRowGap = 20.0f;
+        static constexpr Vector2 kRowSize{600.0f, kRowHeight};
+        static constexpr float kRowFont = 40.0f;
+        static constexpr Place kRows{.position = {0.0f, kHeight / 2.0f - kRowsBelowTop},
+                                     .size = {kRowSize.x, kMaxRows*(kRowHeight + kRowGap)},
+                                     .pivot = Vector2{0.5f, 1.0f}};
         static constexpr Place kVersion{.position = {0.0f, -kHeight / 2.0f + 60.0f},
                                         .size = {400.0f, 60.0f}};
         static constexpr float kVersionFont = Popup::kBodyFont * 0.8f;
@@ -262,7 +278,7 @@ struct ScreenLayout {
         static constexpr Place kTitle{.position = {0.0f, kCardSize.y / 2.0f - 90.0f},
                                       .size = {820.0f, 100.0f}};
         static constexpr float kTitleFont = 60.0f;
-        static constexpr Place kText{.position = {0.0f, 110.0f}, .size = {800.0f, 420.0f}};
+        static constexpr Place kText{.position = {0.0f, 150.0f}, .size = {800.0f, 300.0f}};
         static constexpr float kTextFont = 40.0f;
         static constexpr Place kAccept{.position = {0.0f, -200.0f}, .size = {640.0f, 130.0f}};
         static constexpr Place kPrivacy{.position = {-205.0f, -365.0f}, .size = {380.0f, 100.0f}};
