@@ -134,6 +134,28 @@ TEST(SimRun, AFinalSaveThatFailsEndsWithStatusThree) {
     EXPECT_EQ(Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 1").status, 0);
 }
 
+TEST(SimRun, ASaveAnotherCopyIsPlayingOnIsRefusedAndLeftAsItWas) {
+    ScratchDir scratch;
+    const std::string store = scratch / "d/preferences.sqlite";
+    // This test process is the copy that plays: it holds the save while the second one starts.
+    engine::SqlitePreferences playing(store);
+    playing.SetInt("CurLevelIndex", 2);
+    ASSERT_TRUE(playing.Save());
+
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 60 --bot greedy --state");
+    EXPECT_EQ(run.status, 5) << run.err;
+    EXPECT_NE(run.err.find(store), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("another copy"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "nothing was played, so there is no state to print";
+    EXPECT_FALSE(std::filesystem::exists(scratch / "d/events.sqlite"));
+
+    // The first copy still saves what it plays.
+    playing.SetInt("CurLevelIndex", 3);
+    EXPECT_TRUE(playing.Save());
+    EXPECT_EQ(playing.GetInt("CurLevelIndex", -1), 3);
+}
+
 TEST(SimRun, ALevelFileThatCannotBeReadEndsWithStatusFourAndLeavesTheSave) {
     ScratchDir scratch;
     const std::filesystem::path assets = std::filesystem::path(RUSHLINE_SOURCE_DIR) / "assets";

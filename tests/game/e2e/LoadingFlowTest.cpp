@@ -1,0 +1,172 @@
+// The run from its first scene to the game, through the screen: the loading caption and the wait
+// for the ad manager, consent in every kind of region reaching the game, a player who never
+// accepts staying on the loading screen, the terms flag across a restart, and the banner making
+// room in the game screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/world/Screen.h"
+#include "game/ads/MediationComp.h"
+#include "game/metro/GameManager.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/shell/CameraManager.h"
+#include "tests/game/e2e/LoadingWorld.h"
+
+namespace loadingtest {
+namespace {
+
+using Tarnwick::AdsManager;
+
+TEST(LoadingFlowTest, TheCaptionCyclesItsDotsWhileTheGameWaitsForTheAdManager) {
+    LoadingWorld run;
+    const std::string caption = std::string(game::LoadingScene::kCanvas) + "/Caption";
+    run.w.h.RunFrames(1);
+    EXPECT_EQ(run.w.h.TextOf(caption), "Loading");
+    // Every half second of game time the next caption, back to none after three dots.
+    for (const char* expected : {"Loading.", "Loading..", "Loading...", "Loading", "Loading."}) {
+        SCOPED_TRACE(expected);
+        run.w.h.RunSeconds(0.5);
+        EXPECT_EQ(run.w.h.TextOf(caption), expected);
+    }
+    // The consent form waits for the player: no ad manager ready, no game, however long.
+    ASSERT_TRUE(run.OnScreen(kConsent));
+    run.w.h.RunSeconds(60.0);
+    EXPECT_FALSE(AdsManager::Ready());
+    EXPECT_EQ(run.Rt().ActiveSceneName(), game::LoadingScene::kName);
+    EXPECT_EQ(game::GameManager::Instance(), nullptr);
+
+    ASSERT_TRUE(run.w.h.TapObject(kConsent));
+    ASSERT_TRUE(run.RunUntil([&] { return AdsManager::Ready(); }, 1.0));
+    EXPECT_TRUE(run.RunUntil([&] { return run.InGame(); }, 0.5));
+    ASSERT_NE(game::GameManager::Instance(), nullptr);
+    // The advertising side lives on in the game scene.
+    EXPECT_TRUE(AdsManager::Ready());
+    EXPECT_NE(run.w.h.Find(game::LoadingScene::kAnalyticsObject), nullptr);
+}
+
+TEST(LoadingFlowTest, EveryKindOfRegionReachesTheGameWithTheConsentItGave) {
+    struct Row {
+        const char* what;
+        const char* consent;  ///< the consent service's options
+        const char* answer;   ///< what the player taps
+        bool hasConsent;      ///< what the ad network is told
+    };
+    const Row rows[] = {
+        {"consent required, given", "region=required", kConsent, true},
+        {"consent required, refused", "region=required", kDecline, false},
+        {"not required: our terms", "region=notRequired", kTermsAccept, true},
+        {"the service fails: our terms", "updateFailures=-1", kTermsAccept, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        LoadingWorld run(RunOptions().Consent(row.consent));
+        run.Answer(row.answer);
+        ASSERT_TRUE(run.RunUntil([&] { return run.InGame(); }, 2.0));
+        EXPECT_TRUE(AdsManager::Ready());
+        EXPECT_EQ(run.Network()->HasUserConsent(), row.hasConsent);
+    }
+}
+
+TEST(LoadingFlowTest, AConsentServiceThatNeverAnswersIsGivenUpOnAndTheGameStillComes) {
+    // Every update is refused after its delay, which is longer than the flow waits.
+    LoadingWorld run(RunOptions().Consent("updateDelay=1000"));
+    ASSERT_TRUE(run.RunUntil([&] { return run.OnScreen(kTermsAccept); }, 30.0))
+        << "the flow never went on without the consent service";
+    ASSERT_TRUE(run.w.h.TapObject(kTermsAccept));
+    EXPECT_TRUE(run.RunUntil([&] { return run.InGame(); }, 2.0));
+}
+
+TEST(LoadingFlowTest, APlayerWhoNeverAcceptsOurTermsStaysOnTheLoadingScreen) {
+    LoadingWorld run(RunOptions().Consent("region=notRequired"));
+    ASSERT_TRUE(run.RunUntil([&] { return run.OnScreen(kTermsAccept); }, 5.0));
+    run.w.h.RunSeconds(120.0);
+    EXPECT_TRUE(run.OnScreen(kTermsAccept));
+    EXPECT_EQ(run.Rt().ActiveSceneName(), game::LoadingScene::kName);
+    EXPECT_FALSE(AdsManager::Ready());
+    // Taps beside the card do nothing: the panel's backdrop takes them.
+    run.w.h.Tap({40.0f, 40.0f});
+    EXPECT_EQ(run.Rt().ActiveSceneName(), game::LoadingScene::kName);
+}
+
+TEST(LoadingFlowTest, AcceptedTermsAreKeptAcrossARestart) {
+    engine::PreferenceTable saved;
+    {
+        LoadingWorld first(RunOptions().Consent("region=notRequired"));
+        first.Answer(kTermsAccept);
+        ASSERT_TRUE(first.RunUntil([&] { return first.InGame(); }, 2.0));
+        saved = first.w.h.SavedPreferences();
+    }
+    EXPECT_EQ(saved.at(Tarnwick::TermsAndPrivacyPolicyFlow::TermsAcceptedKey),
+              engine::PreferenceValue(1));
+    RunOptions again = RunOptions().Consent("region=notRequired");
+    again.harness.savedPreferences = saved;
+    LoadingWorld second(again);
+    ASSERT_TRUE(second.RunUntil([&] { return second.InGame(); }, 3.0));
+    ASSERT_NE(second.Flow(), nullptr);
+    EXPECT_EQ(second.Flow()->TermsPanel(), nullptr) << "the panel came again";
+}
+
+// ---- the banner's room -------------------------------------------------------------------------
+
+struct BannerCase {
+    const char* what;
+    bool top;
+    float notch;  ///< pixels cut from the top of the safe area
+};
+
+class BannerRoomTest : public ::testing::TestWithParam<BannerCase> {};
+
+TEST_P(BannerRoomTest, TheMapIsSeenBetweenTheHeaderAndTheCardsClearOfTheBanner) {
+    const BannerCase c = GetParam();
+    LoadingWorld run(RunOptions().Tune([&](auto& s) { s.useTopBannerPosition = c.top; }));
+    run.w.platform->SetSurface(
+        {1080, 1920, 440.0f, engine::Rect{0.0f, 0.0f, 1080.0f, 1920.0f - c.notch}});
+    run.ConsentAndPlay();
+    ASSERT_TRUE(run.RunUntil([&] { return run.Network()->CurrentBannerArea().occupied; }, 5.0));
+    run.w.h.RunFrames(2);  // the layout follows in the frame after the banner's report
+    const engine::Rect banner = run.Network()->CurrentBannerArea().screenRect;
+    const engine::Rect safe = run.w.h.GetScreen().SafeArea();
+    ASSERT_GT(banner.height, 0.0f);
+    EXPECT_GE(banner.YMin(), safe.YMin() - 0.5f);  // inside the safe area
+    EXPECT_LE(banner.YMax(), safe.YMax() + 0.5f);
+
+    const auto rectOf = [&](const char* path) {
+        engine::GameObject* o = run.w.h.Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o != nullptr ? o->GetComponent<engine::RectTransform>()->ScreenRect()
+                            : engine::Rect{};
+    };
+    const engine::Rect cards = rectOf("UpgradeCanvas/SafeArea/UpgradeBar");
+    const engine::Rect header = rectOf("HudCanvas/Header/LevelName");
+    const engine::Rect settings = rectOf("ShellCanvas/SafeArea/SettingsButton");
+    const engine::Rect visible = run.w.h.Find(game::SampleScene::kCamera)
+                                     ->GetComponent<game::CameraManager>()
+                                     ->VisibleScreenRect();
+    if (c.top) {
+        EXPECT_LE(header.YMax(), banner.YMin() + 0.5f) << "the header is under the banner";
+        EXPECT_LE(settings.YMax(), banner.YMin() + 0.5f);
+        EXPECT_LE(visible.YMax(), banner.YMin() + 0.5f);
+    } else {
+        EXPECT_GE(cards.YMin(), banner.YMax() - 0.5f) << "the cards are under the banner";
+        EXPECT_GE(visible.YMin(), banner.YMax() - 0.5f);
+    }
+    EXPECT_GT(visible.height, 0.0f);
+    EXPECT_LE(visible.YMax(), header.YMin() + 0.5f);
+    EXPECT_GE(visible.YMin(), cards.YMax() - 0.5f);
+
+    // The banner hidden again: the room comes back.
+    AdsManager::ToggleBanner(false);
+    run.w.h.RunFrames(2);
+    EXPECT_EQ(run.w.h.GetScreen().LayoutArea(), run.w.h.GetScreen().SafeArea());
+}
+
+INSTANTIATE_TEST_SUITE_P(Banners, BannerRoomTest,
+                         ::testing::Values(BannerCase{"bottom", false, 0.0f},
+                                           BannerCase{"bottom_behind_a_notch", false, 132.0f},
+                                           BannerCase{"top_behind_a_notch", true, 132.0f}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace loadingtest
