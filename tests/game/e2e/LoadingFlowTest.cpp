@@ -4,14 +4,20 @@
 // room in the game screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
+#include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/Utf8.h"
 #include "engine/world/Screen.h"
 #include "game/ads/MediationComp.h"
 #include "game/metro/GameManager.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/shell/CameraManager.h"
+#include "sdk/consent/ConsentService.h"
 #include "tests/game/e2e/LoadingWorld.h"
 
 namespace loadingtest {
@@ -106,6 +112,67 @@ TEST(LoadingFlowTest, AcceptedTermsAreKeptAcrossARestart) {
     ASSERT_TRUE(second.RunUntil([&] { return second.InGame(); }, 3.0));
     ASSERT_NE(second.Flow(), nullptr);
     EXPECT_EQ(second.Flow()->TermsPanel(), nullptr) << "the panel came again";
+}
+
+/// Every character of every text now on screen that the game's font bakes no glyph for.
+std::set<char32_t> UnbakedCharacters(LoadingWorld& run) {
+    const std::vector<std::uint32_t> baked = engine::Font::DefaultCodepoints();
+    std::set<char32_t> missing;
+    for (const engine::TextLabel* label : run.Rt().FindComponents<engine::TextLabel>(false)) {
+        for (const char32_t c : engine::Utf8::Decode(label->text)) {
+            if (c != U'\n' && std::find(baked.begin(), baked.end(), c) == baked.end()) {
+                missing.insert(c);
+            }
+        }
+    }
+    return missing;
+}
+
+// The web build packs only the font's baked glyphs: a text outside them shows as '?'.
+TEST(LoadingFlowTest, TheConsentTermsAndAdvertisingTextsAreDrawnWithBakedGlyphs) {
+    const auto expectBaked = [](LoadingWorld& run, const char* screen) {
+        SCOPED_TRACE(screen);
+        for (const char32_t c : UnbakedCharacters(run)) {
+            ADD_FAILURE() << "no glyph for U+" << std::hex << static_cast<std::uint32_t>(c);
+        }
+    };
+    {
+        LoadingWorld run;
+        ASSERT_TRUE(run.RunUntil([&] { return run.OnScreen(kConsent); }, 5.0));
+        expectBaked(run, "the consent form and the loading caption");
+        run.Answer(kConsent);
+        ASSERT_TRUE(run.RunUntil([&] { return run.InGame(); }, 2.0));
+        consentsvc::ConsentService::Of(run.Rt())->ShowPrivacyOptionsForm([](auto) {});
+        run.w.h.RunSeconds(1.0);
+        expectBaked(run, "the privacy options and the banner");
+    }
+    {
+        LoadingWorld run(RunOptions().Consent("region=notRequired"));
+        ASSERT_TRUE(run.RunUntil([&] { return run.OnScreen(kTermsAccept); }, 5.0));
+        expectBaked(run, "our terms");
+        run.Answer(kTermsAccept);
+        ASSERT_TRUE(run.RunUntil([&] { return run.InGame(); }, 2.0));
+        for (const bool rewarded : {false, true}) {
+            ASSERT_TRUE(run.RunUntil(
+                [&] {
+                    return AdsManager::HasLoadedAd(
+                        rewarded ? Tarnwick::EAdType::REWARDED : Tarnwick::EAdType::INTER, false);
+                },
+                10.0));
+            if (rewarded) {
+                AdsManager::ShowRewarded(
+                    nullptr, [](bool) {}, "glyphs");
+            } else {
+                AdsManager::ShowInterForced(
+                    nullptr, [](bool) {}, "glyphs");
+            }
+            ASSERT_TRUE(run.RunUntil([&] { return run.Network()->IsFullScreenAdShowing(); }, 2.0));
+            run.w.h.RunSeconds(1.0);  // the countdown is up
+            expectBaked(run, rewarded ? "a rewarded ad" : "an interstitial");
+            run.w.h.RunSeconds(60.0);  // to its end
+            run.Answer(kAdClose);
+        }
+    }
 }
 
 // ---- the banner's room -------------------------------------------------------------------------
