@@ -23,6 +23,7 @@
 #include "game/setup/GameScenes.h"
 #include "game/setup/GameServices.h"
 #include "samples/EngineSampleScene.h"
+#include "sdk/events/EventsSettings.h"
 #include "sdk/setup/SdkServices.h"
 
 #ifndef RUSHLINE_APP_ID
@@ -155,8 +156,13 @@ bool WebGame::Start() {
         engine::WebAudioUnlock::Install();
     }
     auto& audio = rt.EmplaceService<engine::Audio>(rt, std::move(backend));
+    const std::string eventLogSuffix = options_.eventLogSuffix;
     game::GameServices::Install(rt,
-                                [](const auto& events) { return sdk::OpenWebEventStore(events); },
+                                [&eventLogSuffix](const sdk::events::EventsSettings& events) {
+                                    sdk::events::EventsSettings own = events;
+                                    own.webStorageKey += eventLogSuffix;
+                                    return sdk::OpenWebEventStore(own);
+                                },
                                 {.sdk = options_.sdk});
 
     render_ = &rt.EmplaceService<engine::RenderSystem>(rt);
