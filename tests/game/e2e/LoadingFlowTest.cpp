@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -94,6 +95,12 @@ TEST(LoadingFlowTest, APlayerWhoNeverAcceptsOurTermsStaysOnTheLoadingScreen) {
     // Taps beside the card do nothing: the panel's backdrop takes them.
     run.w.h.Tap({40.0f, 40.0f});
     EXPECT_EQ(run.Rt().ActiveSceneName(), game::LoadingScene::kName);
+    // Reading the privacy policy (our own page) does not accept it either.
+    ASSERT_TRUE(run.w.h.TapObject("LoadingCanvas/TermsPanel/Card/Privacy"));
+    EXPECT_EQ(run.w.platform->OpenedUrls(), std::vector<std::string>{"privacy.html"});
+    run.w.h.RunSeconds(5.0);
+    EXPECT_TRUE(run.OnScreen(kTermsAccept));
+    EXPECT_FALSE(AdsManager::Ready());
 }
 
 TEST(LoadingFlowTest, AcceptedTermsAreKeptAcrossARestart) {
