@@ -4,6 +4,8 @@
 // win popup. Then: a store that refuses every write never stops the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,83 @@ TEST(GameEventsTest, TheCatalogueAsAPlayerTriggersIt) {
     EXPECT_EQ(marks[1].parameters, R"({"time":15})");
     EXPECT_EQ(marks[2].parameters, R"({"time":60})");
     EXPECT_TRUE(marks[2].flushed);
+}
+
+/// The events that went to the collector, one JSON line each, in the order sent.
+std::vector<std::string> SentLines(LoadingWorld& run) {
+    std::vector<std::string> lines;
+    for (const auto& post : run.w.platform->PostRequestsSent()) {
+        std::istringstream body(post.body);
+        for (std::string line; std::getline(body, line);) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST(GameEventsTest, EventsLeaveTheDeviceOnlyForACollectorAndWithConsent) {
+    const std::string kCollector = "http://127.0.0.1:8765/events";
+    struct Row {
+        const char* what;
+        const char* collector;
+        const char* answer;
+        bool sent;
+    };
+    const Row rows[] = {
+        {"a collector and consent", kCollector.c_str(), kConsent, true},
+        {"a collector, consent refused", kCollector.c_str(), kDecline, false},
+        {"consent, no collector", "", kConsent, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RunOptions options;
+        options.collector = row.collector;
+        LoadingWorld run(options);
+        run.Answer(row.answer);
+        ASSERT_TRUE(run.RunUntil([&] { return run.InGame(); }, 2.0));
+        run.w.h.RunSeconds(15.0);
+        run.Rt().SendApplicationPause(true);  // what is queued goes at once
+        run.w.h.RunFrames(5);
+        run.Rt().SendApplicationPause(false);
+        const std::vector<std::string> sent = SentLines(run);
+        EXPECT_EQ(!sent.empty(), row.sent);
+        if (row.sent) {
+            EXPECT_TRUE(Holds(sent, R"("name":"level_start")"));
+            EXPECT_EQ(run.w.platform->PostRequestsSent().front().url, kCollector);
+        }
+    }
+}
+
+TEST(GameEventsTest, ConsentWithdrawnInThePrivacySettingsStopsTheSending) {
+    RunOptions options;
+    options.collector = "http://127.0.0.1:8765/events";
+    LoadingWorld run(options);
+    run.ConsentAndPlay();
+    run.Rt().SendApplicationPause(true);
+    run.w.h.RunFrames(5);
+    run.Rt().SendApplicationPause(false);
+    const std::size_t before = SentLines(run).size();
+    ASSERT_GT(before, 0u);
+
+    ASSERT_TRUE(run.w.h.TapObject("ShellCanvas/SafeArea/SettingsButton"));
+    run.Answer(kPopups + "SettingsPopup/Panel/Rows/PrivacySettings");
+    run.Answer(kDecline);
+    run.w.h.RunSeconds(1.0);
+    EXPECT_FALSE(run.Network()->HasUserConsent());
+    ASSERT_TRUE(run.w.h.TapObject(kPopups + "SettingsPopup/Panel/Close"));
+    run.w.h.RunSeconds(1.0);
+
+    ASSERT_TRUE(run.w.h.TapObject(kBuy));  // an event that must stay on the device
+    run.w.h.RunSeconds(20.0);
+    run.Rt().SendApplicationPause(true);
+    run.w.h.RunFrames(5);
+    EXPECT_EQ(SentLines(run).size(), before) << "events left after consent was withdrawn";
+    EXPECT_FALSE(run.Stored({"Open_station"}).empty()) << "the local log still keeps them";
 }
 
 /// A store that refuses every write, as a full disk does.

@@ -41,6 +41,7 @@ struct RunOptions {
     std::string adNetwork;  ///< "--ad-network" of the run
     std::string consent;    ///< "--consent"
     std::string installAttributionText;
+    std::string collector;  ///< "--events-collector"; empty: none
     bool withAds = true;
     bool tuningPanel = false;
     /// Changes to the shipped TarnwickCustomSettings (the banner's side, the policy).
@@ -84,6 +85,11 @@ struct LoadingWorld {
         services.sdk.adNetwork = options.adNetwork;
         services.sdk.consent = options.consent;
         services.sdk.installAttributionText = options.installAttributionText;
+        if (!options.collector.empty()) {
+            services.sdk.collectorAddress = options.collector;
+            w.platform->SetPostResponse(options.collector,
+                                        {engine::HttpResult::Success, 200, false, ""});
+        }
         auto open = options.eventStore;
         sdks = game::GameServices::Install(
             rt,
