@@ -43,7 +43,7 @@ std::string SdkOptionsParser::Take(std::string_view name, std::string_view value
         }
         if (!fromAddress && !std::ifstream(std::string(value), std::ios::binary)) {
             // A mistyped name would otherwise play as an organic install without a word.
-            return "install-attribution: cannot read the file '" + std::string(value) + "'";
+            return "cannot read the file '" + std::string(value) + "'";
         }
         (fromAddress ? options.installAttributionText : options.installAttributionFile) = value;
     } else if (bare == "events-collector") {
