@@ -214,6 +214,28 @@ TEST(SimRun, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(sa, sb);
 }
 
+TEST(SimRun, TheBotGetsPastTheLoadingScreenWhateverTheConsentServiceDoes) {
+    const struct {
+        const char* what;
+        const char* options;
+    } rows[] = {
+        {"the consent form", ""},
+        {"our terms", "--consent region=notRequired"},
+        {"a failing consent service", "--consent updateFailures=-1"},
+        {"a form that never loads", "--consent formLoadFailures=-1"},
+        {"with ads", "--consent region=notRequired --ads"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScratchDir scratch;
+        const SimResult run = Sim(scratch, "--data-dir " + (scratch / "d") +
+                                               " --seconds 60 --bot greedy --state " + row.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(run.State()["gameData"]["openedStationsCount"].get<int>(), 0)
+            << "the bot never played";
+    }
+}
+
 TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     ScratchDir scratch;
     const SimResult run =
