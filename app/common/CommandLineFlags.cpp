@@ -98,6 +98,34 @@ void CommandLineFlags::AddPlayFlags(CLI::App& app, PlayOptions& o) {
         ->disable_flag_override();
 }
 
+void CommandLineFlags::AddSdkFlags(CLI::App& app, sdk::SdkOptions& o, bool fromAddress) {
+    struct Flag {
+        const char* name;
+        const char* typeName;
+        const char* help;
+    };
+    const Flag flags[] = {
+        {"ad-network", "KEY=VALUE,...",
+         "the ad network's behaviour: initFailures=2,interstitial.fillRate=0.5,..."},
+        {"consent", "KEY=VALUE,...", "the consent service's: region=notRequired,updateFailures=1"},
+        {"install-attribution", fromAddress ? "JSON" : "FILE",
+         fromAddress ? "the install's conversion data (JSON)"
+                     : "the install's conversion data, a JSON file (default: organic)"},
+        {"events-collector", "URL", "send the event log to this collector (with consent)"},
+        {"revenue-dependencies", "STATUS", "the revenue SDK's dependency check answers STATUS"},
+        {"conversion-data-error", "TEXT", "the install's conversion data fails with TEXT"},
+    };
+    for (const Flag& flag : flags) {
+        // Address parameters come without the dashes; the parser tells the two apart by them.
+        const std::string asked =
+            fromAddress ? std::string(flag.name) : "--" + std::string(flag.name);
+        AddValue(app, "--" + std::string(flag.name), flag.typeName, flag.help,
+                 [&o, asked](const std::string& text) {
+                     return sdk::SdkOptionsParser::Take(asked, text, o);
+                 });
+    }
+}
+
 std::string CommandLineFlags::Parse(CLI::App& app, const std::vector<std::string>& args) {
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 reads from the back
     try {

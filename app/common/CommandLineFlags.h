@@ -17,6 +17,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/common/PlayOptions.h"
+#include "sdk/setup/SdkOptions.h"
 
 namespace app {
 
@@ -40,6 +41,11 @@ public:
     /// The flags of a run of the game: `--scene NAME`, `--frames N`, `--fixed-step`,
     /// `--tap X,Y@FRAME` (repeatable), `--notch` or `--safe-area-insets T,R,B,L`, `--tuning-panel`.
     static void AddPlayFlags(CLI::App& app, PlayOptions& o);
+    /// The flags of the SDK stand-ins (SdkOptions): `--ad-network`, `--consent`,
+    /// `--install-attribution`, `--events-collector`, `--revenue-dependencies`,
+    /// `--conversion-data-error`. From a page address (`fromAddress`) the install attribution
+    /// is the JSON text itself, since a page cannot read a file.
+    static void AddSdkFlags(CLI::App& app, sdk::SdkOptions& o, bool fromAddress = false);
 
     /// Parses `args` (after the program name) into the options bound to `app`; the error text,
     /// empty when they parse. A word no option takes is an "unknown argument".

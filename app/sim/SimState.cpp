@@ -113,16 +113,19 @@ int SimState::OpenStations(const game::GameManager* manager) {
 
 std::string SimState::CsvHeader() {
     return "seconds,money,money_per_second,level_index,stations_open,metro_level,upgrades_bought,"
-           "tutorial_step,tutorial_shows";
+           "rewarded_ads,interstitial_ads,banner_ads,events_per_minute,tutorial_step,tutorial_"
+           "shows";
 }
 
 std::string SimState::CsvRow(double seconds, const game::GameData& d,
-                             const game::GameManager* manager) {
+                             const game::GameManager* manager, const SimMinute& minute) {
     using game::SaveFormat;
     return SaveFormat::WriteDouble(seconds) + "," + SaveFormat::WriteDouble(d.Money()) + "," +
            SaveFormat::WriteDouble(d.MoneyPerSec()) + "," + std::to_string(d.curLevelIndex) + "," +
            std::to_string(OpenStations(manager)) + "," + std::to_string(d.MetroLevel) + "," +
-           std::to_string(d.upgradesCount) + "," +
+           std::to_string(d.upgradesCount) + "," + std::to_string(minute.rewardedAds) + "," +
+           std::to_string(minute.interstitialAds) + "," + std::to_string(minute.bannerAds) + "," +
+           std::to_string(minute.events) + "," +
            std::to_string(game::TutorialProgress::CurrentStep()) + "," + TutorialShows();
 }
 

@@ -20,6 +20,15 @@ class GameManager;
 
 namespace sim {
 
+/// What one game minute brought beside the economy: ads seen to their end, by kind (a banner
+/// counts each time it loads and shows), and events written to the event store.
+struct SimMinute {
+    int rewardedAds = 0;
+    int interstitialAds = 0;
+    int bannerAds = 0;
+    long long events = 0;
+};
+
 class SimState {
 public:
     static nlohmann::ordered_json GameDataJson(const game::GameData& data);
@@ -30,9 +39,10 @@ public:
 
     static std::string CsvHeader();
     /// seconds, money, money per second, level index, stations open, metro level, upgrades,
-    /// the tutorial's step and the step that shows the hand now (TutorialShows).
+    /// then the minute's rewarded, interstitial and banner ads and its events, the tutorial's
+    /// step and the step that shows the hand now (TutorialShows).
     static std::string CsvRow(double seconds, const game::GameData& data,
-                              const game::GameManager* manager);
+                              const game::GameManager* manager, const SimMinute& minute);
     /// The name of the tutorial step whose hand is out now ("BuyMetroStep", …), empty while
     /// none is: the step is waiting for its condition, or the tutorial is over.
     static std::string TutorialShows();

@@ -22,7 +22,10 @@
 #include "engine/world/Input.h"
 #include "engine/world/Screen.h"
 #include "game/setup/GameScenes.h"
+#include "game/setup/GameServices.h"
 #include "samples/EngineSampleScene.h"
+#include "sdk/events/EventsSettings.h"
+#include "sdk/setup/SdkServices.h"
 
 #ifndef RUSHLINE_APP_ID
 #define RUSHLINE_APP_ID "com.rushline.metro"
@@ -88,7 +91,7 @@ EM_JS(void, rushline_page_loaded, (), {
 namespace web {
 namespace {
 
-constexpr const char* kGameScene = "SampleScene";
+constexpr const char* kGameScene = game::GameScenes::kFirstScene;
 constexpr const char* kShotPath = "/tmp/rushline-screenshot.png";
 
 }  // namespace
@@ -156,6 +159,14 @@ bool WebGame::Start() {
         engine::WebAudioUnlock::Install();
     }
     auto& audio = rt.EmplaceService<engine::Audio>(rt, std::move(backend));
+    const std::string eventLogSuffix = options_.eventLogSuffix;
+    game::GameServices::Install(rt,
+                                [&eventLogSuffix](const sdk::events::EventsSettings& events) {
+                                    sdk::events::EventsSettings own = events;
+                                    own.webStorageKey += eventLogSuffix;
+                                    return sdk::OpenWebEventStore(own);
+                                },
+                                {.sdk = options_.sdk});
 
     render_ = &rt.EmplaceService<engine::RenderSystem>(rt);
     if (!InstallRenderer()) {

@@ -46,6 +46,8 @@ public:
     const std::optional<std::string>& Clipboard() const { return clipboard_; }
     /// What copies come to (Copied by default; Failed or ShownToCopy leave the clipboard as is).
     void SetCopyResult(ClipboardCopy result) { copyResult_ = result; }
+    /// Whether this device offers downloads, as a browser does (default false).
+    void SetCanOfferDownloads(bool can) { canDownload_ = can; }
 
     // ---- what happened --------------------------------------------------------------------
     const std::vector<std::string>& OpenedUrls() const { return opened_; }
@@ -59,6 +61,13 @@ public:
     };
     /// Every POST request sent, in order.
     const std::vector<SentPost>& PostRequestsSent() const { return sentPosts_; }
+    struct Download {
+        std::string fileName;
+        std::string mimeType;
+        std::string contents;
+    };
+    /// Every download offered, in order.
+    const std::vector<Download>& Downloads() const { return downloads_; }
 
     // ---- Platform -----------------------------------------------------------------------
     bool OpenUrl(const std::string& url) override;
@@ -67,6 +76,15 @@ public:
     bool SupportsVibration() const override { return supportsVibration_; }
     void Vibrate() override;
     SurfaceMetrics Surface() const override { return surface_; }
+    bool CanOfferDownloads() const override { return canDownload_; }
+    bool OfferDownload(const std::string& fileName, const std::string& mimeType,
+                       const std::string& contents) override {
+        if (!canDownload_) {
+            return false;
+        }
+        downloads_.push_back({fileName, mimeType, contents});
+        return true;
+    }
 
 protected:
     bool StartHead(const HttpHeadRequest& request, std::string& error) override;
@@ -101,6 +119,8 @@ private:
     std::vector<Pending> pending_;
     std::vector<std::string> opened_;
     std::vector<std::string> sent_;
+    std::vector<Download> downloads_;
+    bool canDownload_ = false;
     SurfaceMetrics surface_;
     int vibrations_ = 0;
     bool supportsVibration_ = false;

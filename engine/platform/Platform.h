@@ -88,6 +88,15 @@ public:
     /// address for the same page open that instead.
     virtual bool CanOpenScheme(std::string_view scheme) const = 0;
 
+    /// Whether this platform can hand the player a file to keep (a browser's download).
+    virtual bool CanOfferDownloads() const { return false; }
+    /// Offers `contents` as a file named `fileName` of type `mimeType` (a browser's download);
+    /// false where the platform cannot, or the offer failed (logged as a warning).
+    virtual bool OfferDownload(const std::string& /*fileName*/, const std::string& /*mimeType*/,
+                               const std::string& /*contents*/) {
+        return false;
+    }
+
     virtual NetworkReachability InternetReachability() const = 0;
 
     /// Sends an HTTP HEAD request to an http or https address. The answer arrives in the

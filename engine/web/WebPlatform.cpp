@@ -166,6 +166,26 @@ EM_JS(int, rushline_open_url, (const char* address), {
     }
 });
 
+// A download of text the page made: a Blob behind a link that is clicked and let go again.
+EM_JS(int, rushline_offer_download, (const char* name, const char* type, const char* text), {
+    try {
+        var blob = new Blob([UTF8ToString(text)], {type: UTF8ToString(type)});
+        var url = URL.createObjectURL(blob);
+        var link = document.createElement("a");
+        link.href = url;
+        link.download = UTF8ToString(name);
+        document.body.appendChild(link);
+        link.click();
+        document.body.removeChild(link);
+        setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
+        var r = window.rushline;
+        if (r) r.lastDownload = {name: link.download, type: blob.type, size: blob.size};
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
 EM_JS(int, rushline_reachability, (), {
     if (typeof navigator.onLine === "boolean" && !navigator.onLine) return 0;
     var c = navigator.connection;
@@ -342,6 +362,15 @@ WebPlatform::~WebPlatform() {
     if (g_platform == this) {
         g_platform = nullptr;
     }
+}
+
+bool WebPlatform::OfferDownload(const std::string& fileName, const std::string& mimeType,
+                                const std::string& contents) {
+    if (rushline_offer_download(fileName.c_str(), mimeType.c_str(), contents.c_str()) == 0) {
+        Log::Warning("platform: the browser refused the download of " + fileName);
+        return false;
+    }
+    return true;
 }
 
 bool WebPlatform::OpenUrl(const std::string& url) {

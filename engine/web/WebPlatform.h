@@ -47,6 +47,9 @@ public:
     }
 
     bool OpenUrl(const std::string& url) override;
+    bool CanOfferDownloads() const override { return true; }
+    bool OfferDownload(const std::string& fileName, const std::string& mimeType,
+                       const std::string& contents) override;
     bool CanOpenScheme(std::string_view scheme) const override;
     NetworkReachability InternetReachability() const override;
     bool SupportsVibration() const override;

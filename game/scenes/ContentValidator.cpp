@@ -15,6 +15,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonReader.h"
 #include "engine/audio/AudioClip.h"
+#include "game/ads/TarnwickCustomSettings.h"
 #include "game/metro/UpgradeStationData.h"
 #include "game/progress/SaveFormat.h"
 #include "game/scenes/LevelIndex.h"
@@ -27,6 +28,7 @@
 #include "sdk/consent/ConsentSettings.h"
 #include "sdk/events/EventsSettings.h"
 #include "sdk/revenue/RevenueSettings.h"
+#include "sdk/setup/SdkSettings.h"
 #include "sdk/social/SocialSettings.h"
 
 namespace game {
@@ -199,6 +201,7 @@ enum class Kind {
     Shell,
     AdNetwork,
     Consent,
+    Tarnwick,
     Events,
     Analytics,
     Attribution,
@@ -216,6 +219,7 @@ const std::pair<std::string_view, Kind> kFixedAssets[] = {
     {LevelIndex::kAsset, Kind::LevelIndex},
     {adnet::AdNetworkSettings::kAssetName, Kind::AdNetwork},
     {consentsvc::ConsentSettings::kAssetName, Kind::Consent},
+    {Tarnwick::TarnwickCustomSettings::kAssetName, Kind::Tarnwick},
     {"sdk/events", Kind::Events},
     {"sdk/analytics", Kind::Analytics},
     {"sdk/attribution", Kind::Attribution},
@@ -245,6 +249,7 @@ Kind KindOf(const std::filesystem::path& path, const engine::JsonReader& root) {
         {"_money", Kind::GameData},
         {"privacyPolicyUrl", Kind::Shell},
         {"ambient", Kind::AudioClips},
+        {"mediationAppKey", Kind::Tarnwick},
     };
     for (const auto& [member, kind] : byMember) {
         if (root.Has(member)) {
@@ -322,6 +327,9 @@ void CheckAsset(Kind kind, const engine::JsonReader& root, const std::filesystem
             break;
         case Kind::Consent:
             consentsvc::ConsentSettings::Read(root);
+            break;
+        case Kind::Tarnwick:
+            Tarnwick::TarnwickCustomSettings::Read(root);
             break;
         case Kind::Events:
             sdk::events::EventsSettings::FromJson(root);

@@ -4,7 +4,9 @@
 #include "game/economy/EconomyScene.h"
 #include "game/economy/UpgradeScene.h"
 #include "game/progress/ProgressScene.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/scenes/SampleScene.h"
+#include "game/setup/AdvertisingHooks.h"
 #include "game/shell/ShellScene.h"
 #include "game/stats/StatsScene.h"
 #include "game/tutorial/TutorialManager.h"
@@ -27,6 +29,7 @@ void TellAdsWhenTheTutorialIsFinished(TutorialManager& tutorial) {
 }  // namespace
 
 void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
+    LoadingScene::Register(rt);
     SampleScene::Register(rt, [options](engine::Runtime& runtime, const MetroParts& metro) {
         const UiKit kit = UiKit::Create(runtime);
         const EconomyParts economy = EconomyScene::Install(kit, metro);
@@ -36,6 +39,7 @@ void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
         const ShellParts shell = options.shell
                                      ? ShellScene::Install(kit, metro, economy, upgrades, progress)
                                      : ShellParts{};
+        AdvertisingHooks::Connect(metro, economy, progress, shell);
         StatsScene::Install(kit, metro, economy, progress, shell);
         const TutorialParts tutorial = TutorialScene::Install(kit, metro, economy, upgrades, shell);
         TellAdsWhenTheTutorialIsFinished(*tutorial.manager);

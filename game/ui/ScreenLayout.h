@@ -6,7 +6,7 @@
 //
 // Sections: canvas order · shared shapes · purchase button · upgrade cards · station panel ·
 // header and save notice · tuning panel · settings button · stats button · popups · save and
-// backups · stats popup · tutorial hand · content error screen.
+// backups · stats popup · tutorial hand · loading screen and terms panel · content error screen.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -27,6 +27,8 @@ struct ScreenLayout {
         /// The tutorial's hand: over the header and the cards, under the popups.
         static constexpr int kTutorial = 10;
         static constexpr int kShell = 20;  ///< the settings button and the popups
+        /// The loading screen, and the terms panel over it.
+        static constexpr int kLoading = 40;
         static constexpr int kContentError = 100;
         /// Above every other canvas, so nothing draws over the tuning panel or takes its taps.
         static constexpr int kTuningPanel = 10000;
@@ -242,16 +244,31 @@ struct ScreenLayout {
         static constexpr float kAnswerY = -180.0f;
     };
 
-    /// The settings popup: three switch rows, the store and privacy buttons, "Save and
-    /// backups", the version.
+    /// The settings popup: three switch tiles in a row, then a column of buttons (rate us, the
+    /// privacy policy, the privacy settings where the region has them, the event log's export
+    /// where the platform can download, room for one more) that closes up over the ones a
+    /// device does not show, and the version at the bottom. The panel fits the layout area of
+    /// every screen (FitToLayoutArea), scaled down where it must.
     struct Settings {
-        static constexpr float kHeight = 1310.0f;
-        static constexpr float kFirstRowBelowTop = 335.0f;
-        static constexpr float kRowHeight = 150.0f;
-        static constexpr float kLinksGap = 40.0f;  ///< more room before the two link buttons
-        /// In a switch row: the setting's name, and its "ON" and "OFF" (one shown at a time).
-        static constexpr Place kCaption{.position = {-90.0f, 0.0f}, .size = {340.0f, 100.0f}};
-        static constexpr Place kSwitch{.position = {190.0f, 0.0f}, .size = {150.0f, 100.0f}};
+        static constexpr float kHeight = 1160.0f;
+        static constexpr float kSwitchesBelowTop = 250.0f;  ///< the tiles' centre
+        static constexpr Vector2 kSwitchSize{240.0f, 190.0f};
+        static constexpr float kSwitchSpacing = 270.0f;  ///< centre to centre
+        /// In a switch tile: the setting's name, and its "ON" and "OFF" (one shown at a time).
+        static constexpr Place kCaption{.position = {0.0f, 42.0f}, .size = {220.0f, 60.0f}};
+        static constexpr float kCaptionFont = 36.0f;
+        static constexpr Place kSwitch{.position = {0.0f, -38.0f}, .size = {200.0f, 70.0f}};
+        static constexpr float kSwitchFont = 44.0f;
+        /// The column of buttons, from just below the tiles.
+        static constexpr float kRowsBelowTop = 385.0f;
+        static constexpr int kMaxRows = 5;
+        static constexpr float kRowHeight = 110.0f;
+        static constexpr float kRowGap = 20.0f;
+        static constexpr Vector2 kRowSize{600.0f, kRowHeight};
+        static constexpr float kRowFont = 40.0f;
+        static constexpr Place kRows{.position = {0.0f, kHeight / 2.0f - kRowsBelowTop},
+                                     .size = {kRowSize.x, kMaxRows*(kRowHeight + kRowGap)},
+                                     .pivot = Vector2{0.5f, 1.0f}};
         static constexpr Place kVersion{.position = {0.0f, -kHeight / 2.0f + 60.0f},
                                         .size = {400.0f, 60.0f}};
         static constexpr float kVersionFont = Popup::kBodyFont * 0.8f;
@@ -333,6 +350,31 @@ struct ScreenLayout {
         static constexpr Place kHand{.size = {210.0f, 280.0f},
                                      .pivot = Vector2{70.0f / 192.0f, 1.0f - 58.0f / 256.0f}};
         static constexpr float kFrameSeconds = 0.09f;  ///< each picture of the tap
+    };
+
+    /// The loading screen: the game's name and the "Loading" caption under it.
+    struct Loading {
+        static constexpr Place kTitle{.position = {0.0f, 120.0f}, .size = {900.0f, 160.0f}};
+        static constexpr float kTitleFont = 120.0f;
+        /// Left-aligned from a fixed point, so the caption does not move as its dots come.
+        static constexpr Place kCaption{
+            .position = {-130.0f, -60.0f}, .size = {400.0f, 80.0f}, .pivot = Vector2{0.0f, 0.5f}};
+        static constexpr float kCaptionFont = 56.0f;
+    };
+
+    /// The terms panel: a card with a title, the text, "Accept" and the two page links.
+    struct Terms {
+        static constexpr Vector2 kCardSize{920.0f, 1000.0f};
+        static constexpr Place kCard{.size = kCardSize};
+        static constexpr Place kTitle{.position = {0.0f, kCardSize.y / 2.0f - 90.0f},
+                                      .size = {820.0f, 100.0f}};
+        static constexpr float kTitleFont = 60.0f;
+        static constexpr Place kText{.position = {0.0f, 150.0f}, .size = {800.0f, 300.0f}};
+        static constexpr float kTextFont = 40.0f;
+        static constexpr Place kAccept{.position = {0.0f, -200.0f}, .size = {640.0f, 130.0f}};
+        static constexpr Place kPrivacy{.position = {-205.0f, -365.0f}, .size = {380.0f, 100.0f}};
+        static constexpr Place kTerms{.position = {205.0f, -365.0f}, .size = {380.0f, 100.0f}};
+        static constexpr float kLinkFont = 36.0f;
     };
 
     /// The screen shown instead of the game when a level cannot be read.

@@ -7,11 +7,13 @@
 
 BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The sample page is
 checked against a stored reference picture, a scripted tap and a real touch must change the
-button; the game screen on an emulated phone (touch, 3 device pixels per CSS pixel) is checked
-against references at level start, with the settings opened by a scripted tap, after twelve
-minutes and after an hour of play (saved games of the headless player rushline-sim, given with
---sim, put into local storage), with that hour's statistics opened by a scripted tap, and behind
-a notch; a page whose code or data the server refuses
+button; the game screen on an emulated phone (touch, 3 device pixels per CSS pixel), reached
+from the loading screen by the player's tap on "Consent", is checked against references at level
+start, with the settings opened by a scripted tap, with an interstitial on screen during play,
+after twelve minutes and after an hour of play (saved games of the headless player rushline-sim,
+given with --sim, put into local storage), with that hour's statistics opened by a scripted tap,
+and behind a notch; the settings offer the event log as a JSON-lines download; a page whose code
+or data the server refuses
 (or never sends) must end in a clear message whose Retry starts the game; the settings must open
 our privacy page and the store's web page; a hidden page (another tab in front, or the page told
 it is hidden while the browser still animates it) must run no frame, no simulation step and draw
@@ -41,6 +43,7 @@ import sys
 import threading
 import time
 import urllib.error
+import urllib.parse
 import urllib.request
 import zlib
 
@@ -56,14 +59,23 @@ PHONE = (390, 844, 3.0)          # a tall phone in portrait: CSS pixels and devi
 PHONE_PIXELS = (1170, 2532)      # its drawing buffer
 PHONE_SETTINGS = (1084, 86)      # centre of the game's settings button there, pixels from the top-left
 PHONE_STATS = (86, 86)           # centre of the stats button, the settings button's mirror image
-PHONE_RATE_US = (584, 1449)      # centre of "Rate us" in the open settings
-PHONE_PRIVACY = (584, 1611)      # centre of "Privacy policy" in the open settings
-PHONE_FRAMES = 240               # frames of every phone picture: start-up glides and popups have ended
-PHONE_LEVEL_NAME = (585, 42)     # centre of the level name in the header there
-PHONE_SAVE_BACKUPS = (585, 1774) # centre of "Save and backups" in the open settings
+PHONE_RATE_US = (584, 1033)      # centre of "Rate us" in the open settings
+PHONE_PRIVACY = (584, 1173)      # centre of "Privacy policy" in the open settings
+PHONE_EXPORT_EVENTS = (584, 1454)  # centre of "Export event log" in the open settings
+PHONE_SAVE_BACKUPS = (584, 1594) # centre of "Save and backups" in the open settings
 PHONE_EXPORT = (585, 1060)       # centre of "Export save" in the open "Save and backups"
-PHONE_IMPORT = (585, 1223)      # centre of "Import save" there
+PHONE_IMPORT = (585, 1223)       # centre of "Import save" there
 PHONE_REPLACE = (785, 1590)      # centre of the answer that replaces the game ("Import", "Restore")
+PHONE_OPEN_ALL_BUT_ONE = (237, 1841)  # the tuning panel's "Open all but one" there
+PHONE_PANEL_CLOSE = (931, 1975)       # and its "Close"
+PHONE_FRAMES = 340               # frames of every phone picture: start-up glides and popups have ended
+PHONE_LEVEL_NAME = (585, 42)     # centre of the level name in the header there
+# A fresh game starts on the loading screen with the consent form: the player consents at frame
+# CONSENT_FRAME and the map is up by PLAY_FRAME; taps meant for the game come after it.
+PHONE_CONSENT = (585, 1440)      # centre of "Consent" in the form on the phone
+CONSENT = (270, 560)             # the same in the 540 x 960 page
+CONSENT_FRAME = 100
+PLAY_FRAME = 200
 
 
 # ---- PNG ------------------------------------------------------------------------------------
@@ -388,6 +400,11 @@ def preferences_json(sqlite_file):
     return {"format": 1, "values": values}
 
 
+def phone_consent():
+    """The address parameter of the player's tap on "Consent" in a fresh game on the phone."""
+    return "&tap=%d,%d@%d" % (PHONE_CONSENT + (CONSENT_FRAME,))
+
+
 class Suite:
     def __init__(self, driver, origin, foreign, open_foreign, args):
         self.d, self.origin, self.foreign, self.open_foreign, self.args = driver, origin, foreign, open_foreign, args
@@ -445,12 +462,13 @@ class Suite:
         self.check("error" not in result, "comparing pictures: %s" % result.get("error"))
         return result["fraction"]
 
-    def phone_game(self, name, query):
-        """The game on the phone for PHONE_FRAMES frames: its picture is saved as an artifact,
-        checked for size and compared with reference/NAME.png (written when missing or asked
-        for). The picture's data URL."""
+    def phone_game(self, name, query, consent=True, frames=PHONE_FRAMES):
+        """The game on the phone for PHONE_FRAMES frames (a fresh game: the player consents
+        first): its picture is saved as an artifact, checked for size and compared with
+        reference/NAME.png (written when missing or asked for). The picture's data URL."""
         driver = self.phone()
-        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&%s" % (PHONE_FRAMES, query))
+        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&%s%s" % (
+            frames, query, phone_consent() if consent else ""))
         png = data_url_png(url)
         self.save("web-%s.png" % name, png)
         size = struct.unpack(">II", png[16:24])
@@ -518,8 +536,9 @@ class Suite:
         self.check(inside > 0.01, "the button looks the same after the touch (%.2f%% differ)" % (100 * inside))
 
     def test_the_game_scene_runs(self):
-        png, shot = self.game("fixed-step&frames=60&screenshot&store=test-game")
-        self.save("web-game-frame60.png", png)
+        png, shot = self.game("fixed-step&frames=%d&screenshot&store=test-game-%d&tap=%d,%d@%d" % (
+            (PLAY_FRAME + 60, os.getpid()) + CONSENT + (CONSENT_FRAME,)))
+        self.save("web-game-frame%d.png" % (PLAY_FRAME + 60), png)
         rows = shot[2]
         colours = {rows[y][x * 4:x * 4 + 3] for y in range(0, HEIGHT, 37) for x in range(0, WIDTH, 23)}
         self.check(len(colours) > 8, "the game's picture is nearly blank (%d colours)" % len(colours))
@@ -532,15 +551,16 @@ class Suite:
 
     def test_phone_settings_open_from_a_scripted_tap(self):
         start = self.phone_start_picture()
-        url = self.phone_game("phone-game-settings", "store=phone-settings-%d&tap=%d,%d@60" % (
-            (os.getpid(),) + PHONE_SETTINGS))
+        url = self.phone_game("phone-game-settings", "store=phone-settings-%d&tap=%d,%d@%d" % (
+            (os.getpid(),) + PHONE_SETTINGS + (PLAY_FRAME + 20,)))
         # The popup covers the middle of the screen.
         middle = self.differing_in_page(self.phone(), url, start, [100, 800, 1070, 1700])
         self.check(middle > 0.2, "the settings popup did not open (%.1f%% of the middle differ)" % (100 * middle))
 
     def test_phone_tuning_panel_only_with_its_parameter(self):
         start = self.phone_start_picture()
-        taps = "".join("&tap=%d,%d@%d" % (PHONE_LEVEL_NAME + (100 + 4 * i,)) for i in range(5))
+        taps = phone_consent() + "".join(
+            "&tap=%d,%d@%d" % (PHONE_LEVEL_NAME + (PLAY_FRAME + 20 + 4 * i,)) for i in range(5))
         driver = self.phone()
         frames = "fixed-step&frames=%d&screenshot" % PHONE_FRAMES
         player = self.run_game(driver, "%s&store=phone-player-%d%s" % (frames, os.getpid(), taps))
@@ -553,6 +573,49 @@ class Suite:
         shown = self.differing_in_page(driver, developer, start, middle)
         self.check(shown > 0.5, "?tuning-panel and five taps did not open the panel "
                    "(%.1f%% of the middle differ)" % (100 * shown))
+
+    def test_phone_interstitial_during_play(self):
+        # An install from a campaign without cooldowns; the tuning panel opens all stations but
+        # one, and the stations opened after the fifth ask for an interstitial.
+        start = self.phone_start_picture()
+        campaign = urllib.parse.quote('{"media_source":"screenshot_test","campaign":"Spring_ICD_0_0_0"}')
+        taps = "".join("&tap=%d,%d@%d" % (PHONE_LEVEL_NAME + (PLAY_FRAME + 20 + 4 * i,)) for i in range(5))
+        taps += "&tap=%d,%d@%d&tap=%d,%d@%d" % (PHONE_OPEN_ALL_BUT_ONE + (PLAY_FRAME + 45,)
+                                                + PHONE_PANEL_CLOSE + (PLAY_FRAME + 50,))
+        url = self.phone_game("phone-game-interstitial", "store=phone-inter-%d&tuning-panel"
+                              "&install-attribution=%s%s" % (os.getpid(), campaign, taps),
+                              frames=PLAY_FRAME + 240)
+        covered = self.differing_in_page(self.phone(), url, start, [0, 0, PHONE_PIXELS[0], PHONE_PIXELS[1]])
+        self.check(covered > 0.6, "no full-screen ad over the game (%.1f%% differ)" % (100 * covered))
+
+    def test_phone_settings_export_the_event_log_as_a_download(self):
+        driver = self.phone()
+        # Keep what the page hands to the browser as a download instead of saving a file.
+        script = driver.cdp("Page.addScriptToEvaluateOnNewDocument", {"source":
+            "window.downloads = []; var make = URL.createObjectURL;"
+            "URL.createObjectURL = function (blob) { downloads.push({blob: blob}); return make(blob); };"
+            "HTMLAnchorElement.prototype.click = function () {"
+            "  if (downloads.length) downloads[downloads.length - 1].name = this.download; };"})
+        try:
+            self.run_game(driver, "fixed-step&frames=%d&store=phone-export-%d%s&tap=%d,%d@%d&tap=%d,%d@%d"
+                          % ((PLAY_FRAME + 100, os.getpid(), phone_consent()) + PHONE_SETTINGS
+                             + (PLAY_FRAME + 20,) + PHONE_EXPORT_EVENTS + (PLAY_FRAME + 80,)))
+            found = driver.js_async("var d = window.downloads, done = arguments[0];"
+                                    "if (d.length != 1) { done({count: d.length}); return; }"
+                                    "d[0].blob.text().then(t => done({count: 1, name: d[0].name,"
+                                    " type: d[0].blob.type, text: t}));")
+        finally:
+            driver.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+        self.check(found["count"] == 1, "%d downloads offered" % found["count"])
+        self.check(found["name"] == "rushline-events.jsonl" and found["type"] == "application/x-ndjson",
+                   "offered %s as %s" % (found["name"], found["type"]))
+        events = [json.loads(line) for line in found["text"].splitlines()]
+        names = [e["name"] for e in events]
+        self.check("level_start" in names and "app_activate" in names, "the export holds %s" % names)
+        start = events[names.index("level_start")]
+        self.check(start["source"] == "analytics" and start["flushed"]
+                   and start["parameters"]["station_count"] == "0", "level_start: %s" % start)
+        self.check([e["id"] for e in events] == sorted(e["id"] for e in events), "not in the log's order")
 
     def phone_played_store(self, name, seconds):
         """Puts a save of the headless player after `seconds` of its greedy play into the phone's
@@ -587,7 +650,8 @@ class Suite:
         the page's address); its data URL."""
         store, _, _ = self.phone_played_store(name, seconds)
         try:
-            return self.phone_game(name, "store=" + store + query)
+            # The headless player consented: the saved game goes straight on.
+            return self.phone_game(name, "store=" + store + query, consent=False)
         finally:
             self.phone_storage(store)
 
@@ -612,17 +676,18 @@ class Suite:
     def test_phone_game_screen_behind_a_notch(self):
         start = self.phone_start_picture()
         driver = self.phone()
-        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&notch&store=phone-notch-%d" % (
-            PHONE_FRAMES, os.getpid()))
+        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&notch&store=phone-notch-%d%s" % (
+            PHONE_FRAMES, os.getpid(), phone_consent()))
         self.save("web-phone-game-notch.png", data_url_png(url))
-        width, height = PHONE_PIXELS
-        # The header moves down out of the notch and the bottom controls up off the home indicator
-        # (the map is framed in what is left between them, so it moves with them).
-        # At level start the header's band ends near y 250 and the controls begin near y 2200.
+        width = PHONE_PIXELS[0]
+        # The header moves down out of the notch (the map is framed in what is left between it
+        # and the cards, so it moves with it). At level start the header's band ends near y 250.
+        # The banner strip at the bottom is taller than the home indicator, so the cards above it
+        # stay where they are.
         top = self.differing_in_page(driver, url, start, [0, 260, width, 380])
-        bottom = self.differing_in_page(driver, url, start, [0, height - 110, width, height])
+        cards = self.differing_in_page(driver, url, start, [0, 2030, width, 2360])
         self.check(top > 0.5, "the header did not move out of the notch (%.1f%% differ)" % (100 * top))
-        self.check(bottom > 0.3, "the bottom controls did not move up (%.1f%% differ)" % (100 * bottom))
+        self.check(cards <= MAX_DIFFERING, "the cards moved (%.1f%% differ)" % (100 * cards))
 
     COUNTERS = "return [rushline.frames, rushline.steps, rushline.framesDrawn];"
 
@@ -742,8 +807,9 @@ class Suite:
         script = driver.cdp("Page.addScriptToEvaluateOnNewDocument", {"source":
             "window.opened = []; window.open = function () { opened.push([].slice.call(arguments)); return null; };"})
         try:
-            self.run_game(driver, "fixed-step&frames=200&store=phone-links-%d&tap=%d,%d@60&tap=%d,%d@120&tap=%d,%d@160"
-                          % ((os.getpid(),) + PHONE_SETTINGS + PHONE_PRIVACY + PHONE_RATE_US))
+            self.run_game(driver, "fixed-step&frames=%d&store=phone-links-%d%s&tap=%d,%d@%d&tap=%d,%d@%d&tap=%d,%d@%d"
+                          % ((PLAY_FRAME + 140, os.getpid(), phone_consent()) + PHONE_SETTINGS + (PLAY_FRAME + 20,)
+                             + PHONE_PRIVACY + (PLAY_FRAME + 80,) + PHONE_RATE_US + (PLAY_FRAME + 120,)))
             opened = driver.js("return window.opened;")
         finally:
             driver.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})

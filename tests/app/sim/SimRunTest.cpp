@@ -136,6 +136,28 @@ TEST(SimRun, AFinalSaveThatFailsEndsWithStatusThree) {
     EXPECT_EQ(Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 1").status, 0);
 }
 
+TEST(SimRun, ASaveAnotherCopyIsPlayingOnIsRefusedAndLeftAsItWas) {
+    ScratchDir scratch;
+    const std::string store = scratch / "d/preferences.sqlite";
+    // This test process is the copy that plays: it holds the save while the second one starts.
+    engine::SqlitePreferences playing(store);
+    playing.SetInt("CurLevelIndex", 2);
+    ASSERT_TRUE(playing.Save());
+
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 60 --bot greedy --state");
+    EXPECT_EQ(run.status, 5) << run.err;
+    EXPECT_NE(run.err.find(store), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("another copy"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "nothing was played, so there is no state to print";
+    EXPECT_FALSE(std::filesystem::exists(scratch / "d/events.sqlite"));
+
+    // The first copy still saves what it plays.
+    playing.SetInt("CurLevelIndex", 3);
+    EXPECT_TRUE(playing.Save());
+    EXPECT_EQ(playing.GetInt("CurLevelIndex", -1), 3);
+}
+
 TEST(SimRun, ALevelFileThatCannotBeReadEndsWithStatusFourAndLeavesTheSave) {
     ScratchDir scratch;
     const std::filesystem::path assets = std::filesystem::path(RUSHLINE_SOURCE_DIR) / "assets";
@@ -194,6 +216,28 @@ TEST(SimRun, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(sa, sb);
 }
 
+TEST(SimRun, TheBotGetsPastTheLoadingScreenWhateverTheConsentServiceDoes) {
+    const struct {
+        const char* what;
+        const char* options;
+    } rows[] = {
+        {"the consent form", ""},
+        {"our terms", "--consent region=notRequired"},
+        {"a failing consent service", "--consent updateFailures=-1"},
+        {"a form that never loads", "--consent formLoadFailures=-1"},
+        {"with ads", "--consent region=notRequired --ads"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScratchDir scratch;
+        const SimResult run = Sim(scratch, "--data-dir " + (scratch / "d") +
+                                               " --seconds 60 --bot greedy --state " + row.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(run.State()["gameData"]["openedStationsCount"].get<int>(), 0)
+            << "the bot never played";
+    }
+}
+
 TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     ScratchDir scratch;
     const SimResult run =
@@ -202,7 +246,8 @@ TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string csv = ReadAll(scratch / "report.csv");
     EXPECT_EQ(csv.rfind("seconds,money,money_per_second,level_index,stations_open,metro_level,"
-                        "upgrades_bought,tutorial_step,tutorial_shows\n",
+                        "upgrades_bought,rewarded_ads,interstitial_ads,banner_ads,"
+                        "events_per_minute,tutorial_step,tutorial_shows\n",
                         0),
               0u);
     EXPECT_NE(csv.find("\n60,"), std::string::npos);
