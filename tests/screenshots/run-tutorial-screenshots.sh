@@ -43,9 +43,11 @@ PY
 }
 
 rm -rf "$out"/data-*
-shoot tutorial-0-station "$out/data-0" 240
+# A fresh game starts on the loading screen: its consent form's "Consent" first, as a player.
+consent=(--tap 270,560@100)
+shoot tutorial-0-station "$out/data-0" 340 "${consent[@]}"
 # 270,328 is the price button of the first station on offer, where the hand is.
-shoot tutorial-1-income "$out/data-1" 900 --tap 270,328@120
+shoot tutorial-1-income "$out/data-1" 1000 "${consent[@]}" --tap 270,328@220
 
 "$sim" --data-dir "$out/data-2" --seconds 60 --fps 20 --bot greedy >/dev/null
 store "$out/data-2" TutorialStep=2 money=1000 openStationCurrentPrice=225

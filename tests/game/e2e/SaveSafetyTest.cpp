@@ -66,7 +66,7 @@ public:
     }
     void OpenSaveAndBackups() {
         Tap("ShellCanvas/SafeArea/SettingsButton");
-        Tap(kPopups + "SettingsPopup/Panel/SaveBackups");
+        Tap(kPopups + "SettingsPopup/Panel/Rows/SaveBackups");
         ASSERT_TRUE(Visible(kPopups + "SaveBackupsPopup"));
     }
     /// Taps Export (or Import) and lets the clipboard answer.
