@@ -16,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/common/PlayFlags.h"
 #include "app/common/PlayOptions.h"
 
 namespace app {
@@ -24,7 +25,7 @@ class CommandLineFlags {
 public:
     /// Takes the text of one value: "" when it is stored, else why it is not a value of the
     /// option ("needs a whole number from 1 to 100000000, not 'ten'").
-    using Reader = std::function<std::string(const std::string&)>;
+    using Reader = PlayFlag::Reader;
 
     static std::unique_ptr<CLI::App> MakeApp(const std::string& description,
                                              const std::string& name);
@@ -37,8 +38,7 @@ public:
     static CLI::Option* AddValue(CLI::App& app, const std::string& name,
                                  const std::string& typeName, const std::string& help, Reader read,
                                  bool repeatable = false);
-    /// The flags of a run of the game: `--scene NAME`, `--frames N`, `--fixed-step`,
-    /// `--tap X,Y@FRAME` (repeatable), `--notch` or `--safe-area-insets T,R,B,L`, `--tuning-panel`.
+    /// The flags of a run of the game (PlayFlags).
     static void AddPlayFlags(CLI::App& app, PlayOptions& o);
 
     /// Parses `args` (after the program name) into the options bound to `app`; the error text,

@@ -11,10 +11,10 @@
 // `notch` and `safe-area-insets` replace the browser's safe area as the desktop flags do, and
 // `store=NAME` keeps the preferences under their own storage key (tests use it). `tuning-panel`
 // puts the developer's tuning panel in the game; without it a player never meets it.
-// The parameters are the desktop's flags without their dashes, read by the same CLI11 flags
-// (app/common); a parameter without a value, or with "1" or "true", sets a flag. An address is
-// public: unknown parameters are ignored (links carry all sorts), and a value that does not parse
-// is reported in `warnings` and ignored, so the game always starts.
+// The parameters are the desktop's flags without their dashes, read by the same flag table
+// (app/common/PlayFlags); a parameter without a value, or with "1" or "true", sets a switch. An
+// address is public: unknown parameters are ignored (links carry all sorts), and a value that does
+// not parse is reported in `warnings` and ignored, so the game always starts.
 #pragma once
 
 #include <optional>
