@@ -140,6 +140,8 @@ std::string Shortest(T value) {
             // zeros are its exact digits.
             fixed.append(digits);
             fixed.append(static_cast<std::size_t>(exponent + 1 - n), '0');
+        } else if (static_cast<std::size_t>(exponent) > scientific.size()) {
+            return scientific;  // the exact digits, at least `exponent` of them, are longer
         } else {
             fmt::format_to(std::back_inserter(fixed), FMT_COMPILE("{:.0f}"),
                            std::fabs(static_cast<double>(value)));
