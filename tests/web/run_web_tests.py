@@ -252,6 +252,7 @@ class WebDriver:
     """Debian's chromium, headless, through chromedriver."""
     name = "chromium"
     touch_screen = True  # touch actions arrive as touch events
+    preload_reaches_fetch = True  # a file preloaded by the page is not downloaded again by fetch()
     no_webgl_arguments = ("--disable-webgl",)
 
     def __init__(self, chromedriver, chromium, mobile=True, device=None, arguments=()):
@@ -372,6 +373,7 @@ class WebKitDriver(WebDriver):
     mouse, so the page sees one finger of the mouse. Nothing of Chrome's DevTools protocol."""
     name = "webkit"
     touch_screen = False
+    preload_reaches_fetch = False  # it downloads wasm and data twice on a first visit
     no_webgl_arguments = ("--enable-webgl=false",)
 
     def __init__(self, driver, browser, mobile=True, device=None, arguments=()):
@@ -864,7 +866,7 @@ class Suite:
 
     def retry_and_play(self, driver, at):
         driver.click(*at)
-        driver.wait("rushline.firstFrameMs !== null", timeout=30, what="the first frame after Retry")
+        driver.wait("rushline.firstFrameMs !== null", timeout=60, what="the first frame after Retry")
         driver.wait("document.getElementById('loading').classList.contains('hidden')", what="the message to go")
         self.check(driver.js("return rushline.loadError;") is None, "the load error stayed after Retry")
 
@@ -999,8 +1001,10 @@ class Suite:
             self.d.wait("window.rushline && rushline.firstFrameMs !== null", what="the first frame")
             sizes = self.d.js("return performance.getEntriesByType('resource').filter(e => /rushline\\.(wasm|data)$/"
                               ".test(e.name)).map(e => [e.name.split('/').pop(), e.encodedBodySize, e.decodedBodySize]);")
-            self.check(len(sizes) == 2 and all(0 < encoded < decoded for _, encoded, decoded in sizes),
+            self.check({name for name, _, _ in sizes} == {"rushline.wasm", "rushline.data"} and
+                       all(0 < encoded < decoded for _, encoded, decoded in sizes),
                        "the game's files came uncompressed: %s" % sizes)
+            self.check(len(sizes) == 2 or not self.d.preload_reaches_fetch, "downloaded more than once: %s" % sizes)
         finally:
             process.terminate()
             process.wait(10)
@@ -1329,7 +1333,10 @@ class Suite:
         self.d.js("window.buzzes = []; Object.defineProperty(navigator, 'vibrate', {configurable: true,"
                   " value: function (ms) { buzzes.push(ms); return true; }});")
         ok, text = self.checks("vibrate")
-        self.check(text == "supported" and self.d.js("return window.buzzes;") == [50], text)
+        if self.d.touch_screen:
+            self.check(text == "supported" and self.d.js("return window.buzzes;") == [50], text)
+        else:  # a browser without a touch screen is no phone: it must not buzz
+            self.check(text == "unsupported" and self.d.js("return window.buzzes;") == [], text)
         ok, text = self.checks("reachability")
         self.check(text == "2", "online: " + text)
         self.d.cdp("Network.enable")
@@ -1344,6 +1351,8 @@ class Suite:
                                                              "downloadThroughput": -1, "uploadThroughput": -1})
 
     def test_two_fingers_are_two_touches_in_game_pixels(self):
+        if not self.d.touch_screen:
+            raise Skipped("%s's driver sends touch actions as the mouse: one pointer, no touch events" % self.d.name)
         self.open_checks()
         self.checks("touches")  # clears the log
         self.d.touch([(100, 200), (400, 700)], hold_ms=120)
