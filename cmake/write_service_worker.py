@@ -5,9 +5,11 @@
 
 Every file of SITE is listed with its SHA-256 (the brotli and gzip copies, which the server
 sends in place of the file they compress, the worker itself and hidden files excepted). The
-version is a digest of that list, so it changes exactly when a file the page may load changes,
-and with it the bytes of the worker: that is what makes browsers install the new one. The worker
-checks every file it caches against the list, so its cache never holds another build's file.
+version is a digest of that list and of the worker's own code, so it changes exactly when a file
+the page may load or the worker changes, and with it the bytes of the worker: that is what makes
+browsers install the new one. Each version has a cache of its own (a new worker that fails to
+install drops its cache, which must never be the running worker's), and the worker checks every
+file it caches against the list, so its cache never holds another build's file.
 """
 import hashlib
 import json
@@ -32,23 +34,29 @@ def listed(site):
     return sorted(names)
 
 
-def build_record(site):
-    """{"version": ..., "files": {name: SHA-256 hex}} of the files of SITE."""
+def build_record(site, template_text):
+    """{"version": ..., "files": {name: SHA-256 hex}} of the files of SITE and the worker's code."""
     files = {}
     for name in listed(site):
         with open(os.path.join(site, name), "rb") as f:
             files[name] = hashlib.sha256(f.read()).hexdigest()
     lines = "".join("%s %s\n" % (name, digest) for name, digest in sorted(files.items()))
+    lines += "%s %s\n" % (WORKER, hashlib.sha256(template_text.encode()).hexdigest())
     return {"version": hashlib.sha256(lines.encode()).hexdigest()[:16], "files": files}
 
 
-def write(site, template):
-    """Writes SITE/service-worker.js from TEMPLATE; the version it carries."""
+def read_template(template):
     with open(template, encoding="utf-8") as f:
         text = f.read()
     if text.count(MARKER) != 1:
         raise ValueError("%s must hold %r exactly once" % (template, MARKER))
-    record = build_record(site)
+    return text
+
+
+def write(site, template):
+    """Writes SITE/service-worker.js from TEMPLATE; the version it carries."""
+    text = read_template(template)
+    record = build_record(site, text)
     worker = text.replace(MARKER, json.dumps(record, indent=2, sort_keys=True))
     path = os.path.join(site, WORKER)
     try:

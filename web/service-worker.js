@@ -75,7 +75,12 @@ function listedName(request) {
   var url = new URL(request.url);
   var scope = new URL(self.registration.scope);
   if (url.origin !== scope.origin || url.pathname.indexOf(scope.pathname) !== 0) return null;
-  var name = decodeURIComponent(url.pathname.slice(scope.pathname.length)) || "index.html";
+  var name;
+  try {
+    name = decodeURIComponent(url.pathname.slice(scope.pathname.length)) || "index.html";
+  } catch (malformed) {
+    return null;  // a broken %-escape is none of our files
+  }
   return Object.prototype.hasOwnProperty.call(BUILD.files, name) ? name : null;
 }
 

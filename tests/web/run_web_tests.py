@@ -452,6 +452,7 @@ def preferences_json(sqlite_file):
 # ---- builds served as a deploy serves them ---------------------------------------------------
 
 ROOT = os.path.join(HERE, "..", "..")
+WORKER_TEMPLATE = os.path.join(ROOT, "web", "service-worker.js")
 COMPRESSED = (".br", ".gz")
 
 
@@ -486,7 +487,7 @@ def make_build(site, folder, mark):
                 os.remove(os.path.join(folder, name + suffix))
         with open(os.path.join(folder, name), "rb") as f, open(os.path.join(folder, name + ".gz"), "wb") as out:
             out.write(gzip.compress(f.read(), 9))
-    return write_service_worker.write(folder, os.path.join(ROOT, "web", "service-worker.js"))
+    return write_service_worker.write(folder, WORKER_TEMPLATE)
 
 
 def deploy(source, live, held_back=()):
@@ -1039,7 +1040,9 @@ class Suite:
 
     def cached_build(self, folder):
         """The caches a page should see once the worker of the build in `folder` runs it."""
-        record = write_service_worker.build_record(folder)
+        with open(os.path.join(folder, "service-worker.js"), encoding="utf-8") as f:
+            text = f.read()
+        record, _ = json.JSONDecoder().raw_decode(text, text.index("var BUILD = ") + len("var BUILD = "))
         return {"rushline-files-" + record["version"]: sorted("/" + name for name in record["files"])}
 
     def first_visit(self, driver, site, query):
