@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Tests of the web build in headless Chromium, driven through chromedriver (WebDriver).
+"""Tests of the web build in headless Chromium, driven through chromedriver (WebDriver), or
+with --browser webkit in WebKitGTK's MiniBrowser through WebKitWebDriver on an X display
+(run-webkit-tests.sh gives it an Xvfb of its own; what needs Chrome's DevTools is skipped there).
 
     run_web_tests.py --build BUILD_DIR [--chromium PATH] [--chromedriver PATH] [--sim PATH]
+                     [--browser chromium|webkit] [--webkit-driver PATH] [--webkit-browser PATH]
                      [--update-references] [--artifacts DIR] [--measure [--compare BUILD_DIR]]
                      [--only TEXT]
 
@@ -17,11 +20,14 @@ it is hidden while the browser still animates it) must run no frame, no simulati
 no picture, and a still picture must be drawn once and stay on screen; and the web backends
 (local-storage preferences, fetch HEAD requests, page lifecycle, touch input, window.open,
 vibration, safe area) are exercised in web-checks, which also write the save's numbers as the
-desktop does (reference/number-texts.digest). Exit status: 0 all
-passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
+desktop does (reference/number-texts.digest). A copy of the site served as a deploy serves it
+must start a second time with its server stopped (its service worker), and a new build copied
+over it must be refused while half copied, then offered ("A new version is ready — Reload") and
+reloaded into. Exit status: 0 all passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
 
 Everything runs on 127.0.0.1: a small HTTP server for the pages and the requests under test, a
-second one for a foreign origin. Debian's chromium and chromium-driver only; nothing downloaded.
+second one for a foreign origin. Debian's chromium, chromium-driver and webkit2gtk-driver only;
+nothing downloaded.
 """
 import argparse
 import base64
