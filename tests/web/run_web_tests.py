@@ -6,7 +6,7 @@ with --browser webkit in WebKitGTK's MiniBrowser through WebKitWebDriver on an X
     run_web_tests.py --build BUILD_DIR [--chromium PATH] [--chromedriver PATH] [--sim PATH]
                      [--browser chromium|webkit] [--webkit-driver PATH] [--webkit-browser PATH]
                      [--update-references] [--artifacts DIR] [--measure [--compare BUILD_DIR]]
-                     [--only TEXT]
+                     [--only TEXT] [--skip TEXT]
 
 BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The sample page is
 checked against a stored reference picture, a scripted tap and a real touch must change the
@@ -1512,6 +1512,7 @@ def main():
     parser.add_argument("--measure", action="store_true", help="only measure size, load time and a save's cost")
     parser.add_argument("--compare", help="with --measure: another web build measured in turns with this one")
     parser.add_argument("--only", help="run the tests whose name contains this text")
+    parser.add_argument("--skip", help="leave out the tests whose name contains this text")
     parser.add_argument("--sim", help="the headless player rushline-sim, for the game after play")
     parser.add_argument("--browser", choices=("chromium", "webkit"), default="chromium",
                         help="webkit: WebKitGTK's MiniBrowser through WebKitWebDriver, on the X display of "
@@ -1565,7 +1566,7 @@ def main():
         try:
             tests = [getattr(suite, n) for n in dir(suite) if n.startswith("test_")]
             for test in sorted(tests, key=lambda t: t.__code__.co_firstlineno):
-                if not args.only or args.only in test.__name__:
+                if (not args.only or args.only in test.__name__) and not (args.skip and args.skip in test.__name__):
                     suite.run(test)
         finally:
             suite.close()
