@@ -1402,18 +1402,18 @@ class Suite:
     # A station to buy at level start: its price tag, in CSS pixels and as a box of the picture;
     # and the filled start of the header's progress bar, which buying it fills (the header does
     # not move with the camera, which glides after a purchase and is placed afresh on a start).
-    PHONE_STATION_TAG = (195, 289)
-    PHONE_STATION_TAG_BOX = [476, 829, 694, 908]
+    PHONE_STATION_TAG = (199, 265)
+    PHONE_STATION_TAG_BOX = [487, 755, 707, 835]
     PHONE_PROGRESS_BOX = [216, 84, 282, 113]
 
     def test_a_tapped_station_stays_bought_after_a_reload(self):
         driver = self.phone()
-        url = self.origin + "/site/index.html?store=test-station-%d" % os.getpid()
-        driver.go(url)
-        # A first visit: the player consents on the loading screen, then the map comes.
-        driver.wait("window.rushline && rushline.frames >= %d" % CONSENT_FRAME, what="the consent form")
-        driver.touch([(PHONE_CONSENT[0] / PHONE[2], PHONE_CONSENT[1] / PHONE[2])])
-        driver.wait("rushline.frames >= %d" % (PLAY_FRAME + PHONE_FRAMES), what="the start-up to end")
+        # Fixed steps, so the map is where the level-start picture has it; a first visit consents
+        # on the loading screen (the scripted tap), the reload finds the consent kept.
+        url = self.origin + "/site/index.html?fixed-step&store=test-station-%d" % os.getpid()
+        driver.go(url + phone_consent())
+        driver.wait("window.rushline && rushline.frames >= %d" % (PLAY_FRAME + PHONE_FRAMES),
+                    what="the start-up to end")
         box = self.PHONE_STATION_TAG_BOX
         before = driver.js_async("rushline.requestScreenshot().then(arguments[0]);")
         driver.touch([self.PHONE_STATION_TAG])
@@ -1422,7 +1422,8 @@ class Suite:
         self.save("web-station-bought.png", data_url_png(bought))
         self.check(self.differing_in_page(driver, bought, before, box) > 0.2, "the tap bought no station")
         driver.go(url)
-        driver.wait("window.rushline && rushline.frames >= %d" % PHONE_FRAMES, what="the start-up after the reload")
+        driver.wait("window.rushline && rushline.frames >= %d" % (PLAY_FRAME + PHONE_FRAMES),
+                    what="the start-up after the reload")
         again = driver.js_async("rushline.requestScreenshot().then(arguments[0]);")
         self.save("web-station-after-reload.png", data_url_png(again))
         progress = self.PHONE_PROGRESS_BOX
