@@ -1412,8 +1412,9 @@ class Suite:
         # on the loading screen (the scripted tap), the reload finds the consent kept.
         url = self.origin + "/site/index.html?fixed-step&store=test-station-%d" % os.getpid()
         driver.go(url + phone_consent())
+        # WebKit draws the phone slowly under Xvfb: 540 frames take minutes on a busy machine.
         driver.wait("window.rushline && rushline.frames >= %d" % (PLAY_FRAME + PHONE_FRAMES),
-                    what="the start-up to end")
+                    timeout=300, what="the start-up to end")
         box = self.PHONE_STATION_TAG_BOX
         before = driver.js_async("rushline.requestScreenshot().then(arguments[0]);")
         driver.touch([self.PHONE_STATION_TAG])
@@ -1423,7 +1424,7 @@ class Suite:
         self.check(self.differing_in_page(driver, bought, before, box) > 0.2, "the tap bought no station")
         driver.go(url)
         driver.wait("window.rushline && rushline.frames >= %d" % (PLAY_FRAME + PHONE_FRAMES),
-                    what="the start-up after the reload")
+                    timeout=300, what="the start-up after the reload")
         again = driver.js_async("rushline.requestScreenshot().then(arguments[0]);")
         self.save("web-station-after-reload.png", data_url_png(again))
         progress = self.PHONE_PROGRESS_BOX
