@@ -74,10 +74,21 @@ std::vector<PlayFlag> PlayFlags::For(PlayOptions& o) {
         });
     insets.excludes = "--notch";
     flags.push_back(std::move(insets));
-    flags.push_back(PlayFlag::Switch(
-        "--tuning-panel", "the developer's tuning panel: five quick taps on the level name open it",
-        [&o] { o.tuningPanel = true; }));
+    if (HasTuningPanel()) {
+        flags.push_back(PlayFlag::Switch(
+            "--tuning-panel",
+            "the developer's tuning panel: five quick taps on the level name open it",
+            [&o] { o.tuningPanel = true; }));
+    }
     return flags;
+}
+
+bool PlayFlags::HasTuningPanel() {
+#ifdef RUSHLINE_TUNING_PANEL
+    return true;
+#else
+    return false;
+#endif
 }
 
 std::vector<PlayFlag> PlayFlags::ForSdk(sdk::SdkOptions& o, bool fromAddress) {

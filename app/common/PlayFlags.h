@@ -1,6 +1,8 @@
 // PlayFlags — the flags of a run of the game as a plain table, without a command-line library:
 // `--scene NAME`, `--frames N`, `--fixed-step`, `--tap X,Y@FRAME` (repeatable), `--notch` or
 // `--safe-area-insets T,R,B,L`, `--tuning-panel`; and the SDK stand-ins' flags.
+// `--tuning-panel` exists only in developers' builds (the CMake option RUSHLINE_TUNING_PANEL):
+// in a player's build it is an unknown flag like any other.
 //
 // CommandLineFlags hands the table to CLI11 for the programs' command lines; the web page reads
 // its address parameters with it directly, because CLI11's streams bring the C++ library's locale
@@ -40,6 +42,9 @@ class PlayFlags {
 public:
     /// The play flags, each storing into `o`.
     static std::vector<PlayFlag> For(PlayOptions& o);
+    /// Whether this build is a developer's, with the tuning panel's flag (the CMake option
+    /// RUSHLINE_TUNING_PANEL, on in the dev preset).
+    static bool HasTuningPanel();
     /// The flags of the SDK stand-ins (SdkOptions): `--ad-network`, `--consent`,
     /// `--install-attribution`, `--events-collector`, `--revenue-dependencies`,
     /// `--conversion-data-error`. From a page address (`fromAddress`) the install attribution

@@ -1,6 +1,7 @@
 #include "app/desktop/GameOptions.h"
 
 #include "app/common/CommandLineFlags.h"
+#include "app/common/PlayFlags.h"
 
 namespace desktop {
 namespace {
@@ -77,11 +78,7 @@ GameOptionsParser::Result GameOptionsParser::Parse(int argc, const char* const* 
 }
 
 bool GameOptionsParser::TuningPanelByDefault() {
-#ifdef RUSHLINE_TUNING_PANEL_BY_DEFAULT
-    return true;
-#else
-    return false;
-#endif
+    return app::PlayFlags::HasTuningPanel();
 }
 
 std::string GameOptionsParser::Usage() {

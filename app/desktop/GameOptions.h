@@ -17,10 +17,11 @@
 // corner as in a screenshot, just before frame FRAME (the first frame is 1), and releases it before
 // the next frame; it may be given several times. `--notch` pretends the window is a phone with a
 // notch and a home indicator; `--safe-area-insets` cuts the given pixels from the safe area.
-// `--tuning-panel` puts the developer's tuning panel in the game (five quick taps on the level
-// name open it); builds configured with RUSHLINE_TUNING_PANEL (the dev preset) have it without
-// the flag, players' builds never do unless asked. The SDK flags change what the ad network, the
-// consent service and the event log do (sdk::SdkOptions): `--ad-network initFailures=2`,
+// The developer's tuning panel (five quick taps on the level name open it) is in the game only in
+// builds configured with RUSHLINE_TUNING_PANEL (the dev preset), there without asking;
+// `--tuning-panel` exists there alone, and a player's build refuses it as an unknown argument. The
+// SDK flags change what the ad network, the consent service and the event log do (sdk::SdkOptions):
+// `--ad-network initFailures=2`,
 // `--consent region=notRequired`.
 // Parsing (CLI11, the flags shared with the web page in app/common) never exits or prints: a bad
 // command line comes back as an error text, and the entry point prints it with the usage and ends
@@ -58,8 +59,8 @@ public:
     static Result Parse(int argc, const char* const* argv);
     /// The usage text, several lines ending with a newline.
     static std::string Usage();
-    /// Whether this build has the tuning panel without --tuning-panel (the CMake option
-    /// RUSHLINE_TUNING_PANEL, on in the dev preset).
+    /// Whether this build has the tuning panel, there without --tuning-panel (the CMake option
+    /// RUSHLINE_TUNING_PANEL, on in the dev preset); a player's build never has it.
     static bool TuningPanelByDefault();
 };
 

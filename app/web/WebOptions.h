@@ -12,7 +12,8 @@
 // buffer pixel (X, Y) from the top-left just before FRAME and lifts before the next frame,
 // `notch` and `safe-area-insets` replace the browser's safe area as the desktop flags do, and
 // `store=NAME` keeps the preferences and the event log under their own storage keys (tests use it).
-// `tuning-panel` puts the developer's tuning panel in the game; without it a player never meets it.
+// `tuning-panel` puts the developer's tuning panel in the game, in a developer's web build only
+// (configured with RUSHLINE_TUNING_PANEL); the shipped page ignores it like any unknown parameter.
 // The SDK parameters are the desktop's SDK flags (the install attribution as JSON text,
 // address-encoded). The parameters are the desktop's flags without their dashes, read by the same
 // flag table (app/common/PlayFlags); a parameter without a value, or with "1" or "true", sets a

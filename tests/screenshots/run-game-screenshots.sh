@@ -6,7 +6,8 @@
 # that the headless player rushline-sim leaves in temporary data directories), and an
 # interstitial on screen during play (an install from a campaign without cooldowns; the tuning
 # panel opens all stations but one, and the stations opened after the fifth ask for an
-# interstitial), each compared with its stored reference picture. A further check: behind the
+# interstitial; the panel needs a developer's build, which CTest hands this script: the dev
+# preset's rushline, configured with RUSHLINE_TUNING_PANEL), each compared with its stored reference picture. A further check: behind the
 # notch, the band at the top of the screen must change (the header moved down into the safe area).
 #
 #   run-game-screenshots.sh RUSHLINE RUSHLINE_SIM COMPARE REFERENCE_DIR OUTPUT_DIR

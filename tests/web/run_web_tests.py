@@ -12,7 +12,8 @@ BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The sam
 checked against a stored reference picture, a scripted tap and a real touch must change the
 button; the game screen on an emulated phone (touch, 3 device pixels per CSS pixel), reached
 from the loading screen by the player's tap on "Consent", is checked against references at level
-start, with the settings opened by a scripted tap, with an interstitial on screen during play,
+start, with the settings opened by a scripted tap, without a tuning panel (its gesture and its
+address parameter do nothing on the shipped page), with an interstitial on screen during play,
 after twelve minutes and after an hour of play (saved games of the headless player rushline-sim,
 given with --sim, put into local storage), with that hour's statistics opened by a scripted tap,
 and behind a notch; the settings offer the event log as a JSON-lines download; a page whose code
@@ -75,8 +76,7 @@ PHONE_SAVE_BACKUPS = (584, 1594) # centre of "Save and backups" in the open sett
 PHONE_EXPORT = (585, 980)        # centre of "Export save" in the open "Save and backups"
 PHONE_IMPORT = (585, 1143)       # centre of "Import save" there
 PHONE_REPLACE = (785, 1510)      # centre of the answer that replaces the game ("Import", "Restore")
-PHONE_OPEN_ALL_BUT_ONE = (237, 1841)  # the tuning panel's "Open all but one" there
-PHONE_PANEL_CLOSE = (931, 1975)       # and its "Close"
+PHONE_INCOME_CARD = (158, 2195)  # centre of the "Income" upgrade card there
 PHONE_FRAMES = 340               # frames of every phone picture: start-up glides and popups have ended
 PHONE_LEVEL_NAME = (585, 42)     # centre of the level name in the header there
 # A fresh game starts on the loading screen with the consent form: the player consents at frame
@@ -473,6 +473,14 @@ def preferences_json(sqlite_file):
     return {"format": 1, "values": values}
 
 
+def upgrades_to_interstitial(upgrades):
+    """How many more upgrades until the upgrade schedule asks for an interstitial: every fifth up
+    to 30 upgrades, every third up to 60, every second up to 75, then each one."""
+    def asks(n):
+        return n % (5 if n <= 30 else 3 if n <= 60 else 2 if n <= 75 else 1) == 0
+    return next(n for n in range(1, 6) if asks(upgrades + n))
+
+
 def phone_consent():
     """The address parameter of the player's tap on "Consent" in a fresh game on the phone."""
     return "&tap=%d,%d@%d" % (PHONE_CONSENT + (CONSENT_FRAME,))
@@ -749,34 +757,42 @@ class Suite:
         middle = self.differing_in_page(self.phone(), url, start, [100, 800, 1070, 1700])
         self.check(middle > 0.2, "the settings popup did not open (%.1f%% of the middle differ)" % (100 * middle))
 
-    def test_phone_tuning_panel_only_with_its_parameter(self):
+    def test_phone_shipped_page_has_no_tuning_panel(self):
+        # The tuning panel is a developer's tool: the shipped page has neither its gesture (five
+        # quick taps on the level name) nor its address parameter.
         start = self.phone_start_picture()
         taps = phone_consent() + "".join(
             "&tap=%d,%d@%d" % (PHONE_LEVEL_NAME + (PLAY_FRAME + 20 + 4 * i,)) for i in range(5))
         driver = self.phone()
         frames = "fixed-step&frames=%d&screenshot" % PHONE_FRAMES
-        player = self.run_game(driver, "%s&store=phone-player-%d%s" % (frames, os.getpid(), taps))
-        developer = self.run_game(driver, "%s&store=phone-dev-%d&tuning-panel%s" % (frames, os.getpid(), taps))
-        self.save("web-phone-tuning-panel.png", data_url_png(developer))
         middle = [100, 800, 1070, 1700]
-        closed = self.differing_in_page(driver, player, start, middle)
-        self.check(closed <= MAX_DIFFERING, "five taps on the level name changed a player's screen "
-                   "(%.1f%% of the middle differ)" % (100 * closed))
-        shown = self.differing_in_page(driver, developer, start, middle)
-        self.check(shown > 0.5, "?tuning-panel and five taps did not open the panel "
-                   "(%.1f%% of the middle differ)" % (100 * shown))
+        for run, (label, extra) in enumerate((("five taps", ""), ("?tuning-panel and five taps", "&tuning-panel"))):
+            url = self.run_game(driver, "%s&store=phone-player-%d-%d%s%s" % (frames, os.getpid(), run, extra, taps))
+            self.save("web-phone-no-tuning-panel-%d.png" % run, data_url_png(url))
+            messages = driver.js("return rushline.messages.map(m => m.text);")
+            self.check(not any("tuning" in m for m in messages), "the page read tuning-panel: %s" % messages)
+            changed = self.differing_in_page(driver, url, start, middle)
+            self.check(changed <= MAX_DIFFERING, "%s changed a player's screen (%.1f%% of the middle "
+                       "differ)" % (label, 100 * changed))
 
     def test_phone_interstitial_during_play(self):
-        # An install from a campaign without cooldowns; the tuning panel opens all stations but
-        # one, and the stations opened after the fifth ask for an interstitial.
+        # An install from a campaign without cooldowns, saved by the headless player after twelve
+        # minutes; the player buys income upgrades up to the upgrade schedule's next interstitial,
+        # which comes up once the finger has left the card.
         start = self.phone_start_picture()
-        campaign = urllib.parse.quote('{"media_source":"screenshot_test","campaign":"Spring_ICD_0_0_0"}')
-        taps = "".join("&tap=%d,%d@%d" % (PHONE_LEVEL_NAME + (PLAY_FRAME + 20 + 4 * i,)) for i in range(5))
-        taps += "&tap=%d,%d@%d&tap=%d,%d@%d" % (PHONE_OPEN_ALL_BUT_ONE + (PLAY_FRAME + 45,)
-                                                + PHONE_PANEL_CLOSE + (PLAY_FRAME + 50,))
-        url = self.phone_game("phone-game-interstitial", "store=phone-inter-%d&tuning-panel"
-                              "&install-attribution=%s%s" % (os.getpid(), campaign, taps),
-                              frames=PLAY_FRAME + 240)
+        campaign = '{"media_source":"screenshot_test","campaign":"Spring_ICD_0_0_0"}'
+        store, saved, _ = self.phone_played_store("phone-inter", 720, campaign=campaign)
+        try:
+            self.check("afattrdataset" in saved, "the headless player kept no campaign policy")
+            buys = upgrades_to_interstitial(int(saved["upgradesCount"][1]))
+            saved["money"] = ["s", "1000000000"]  # every card affordable
+            self.phone_storage(store, json.dumps({"format": 1, "values": saved}))
+            # The ad manager has its first interstitial loaded by the first tap.
+            taps = "".join("&tap=%d,%d@%d" % (PHONE_INCOME_CARD + (150 + 10 * i,)) for i in range(buys))
+            url = self.phone_game("phone-game-interstitial", "store=%s%s" % (store, taps), consent=False,
+                                  frames=150 + 10 * buys + 90)
+        finally:
+            self.phone_storage(store)
         covered = self.differing_in_page(self.phone(), url, start, [0, 0, PHONE_PIXELS[0], PHONE_PIXELS[1]])
         self.check(covered > 0.6, "no full-screen ad over the game (%.1f%% differ)" % (100 * covered))
 
@@ -809,8 +825,9 @@ class Suite:
                    and start["parameters"]["station_count"] == "0", "level_start: %s" % start)
         self.check([e["id"] for e in events] == sorted(e["id"] for e in events), "not in the log's order")
 
-    def phone_played_store(self, name, seconds):
-        """Puts a save of the headless player after `seconds` of its greedy play into the phone's
+    def phone_played_store(self, name, seconds, campaign=None):
+        """Puts a save of the headless player after `seconds` of its greedy play (of an install
+        from `campaign`, the install's conversion data as JSON text, if given) into the phone's
         local storage; the store's name (the page's `store=`), the saved table and the player's
         data directory."""
         if not self.args.sim:
@@ -819,8 +836,13 @@ class Suite:
         shutil.rmtree(data, ignore_errors=True)
         os.makedirs(data)
         environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
-        subprocess.run([self.args.sim, "--data-dir", data, "--seconds", str(seconds), "--fps", "20", "--bot",
-                        "greedy"], check=True, stdout=subprocess.DEVNULL, env=environment, timeout=120)
+        command = [self.args.sim, "--data-dir", data, "--seconds", str(seconds), "--fps", "20", "--bot", "greedy"]
+        if campaign is not None:
+            attribution = os.path.join(data, "campaign.json")
+            with open(attribution, "w") as f:
+                f.write(campaign)
+            command += ["--install-attribution", attribution]
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, env=environment, timeout=120)
         saved = preferences_json(os.path.join(data, "preferences.sqlite"))
         # The save is stamped now, so nothing treats the page's start as a return after a long absence.
         saved["values"]["lastSessionDate"] = ["s", time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())]

@@ -44,13 +44,19 @@ TEST(GameOptionsTest, ReadsTheScreenshotRun) {
     EXPECT_TRUE(GameOptionsParser::Parse(Args{"--help"}).options->help);
 }
 
-TEST(GameOptionsTest, TheTuningPanelIsTheBuildsDefaultOrAskedFor) {
-    EXPECT_EQ(GameOptionsParser::Parse(Args{}).options->tuningPanel,
-              GameOptionsParser::TuningPanelByDefault());
-    EXPECT_EQ(GameOptionsParser::Parse(Args{"--frames", "3"}).options->tuningPanel,
-              GameOptionsParser::TuningPanelByDefault());
+TEST(GameOptionsTest, ADevelopersBuildHasTheTuningPanelWithoutAsking) {
+    // A player's build refuses the flag: tests/app/playersbuild checks that form.
+    if (!GameOptionsParser::TuningPanelByDefault()) {
+        GTEST_SKIP() << "a player's build (configured without RUSHLINE_TUNING_PANEL)";
+    }
+    EXPECT_TRUE(GameOptionsParser::Parse(Args{}).options->tuningPanel);
     EXPECT_TRUE(GameOptionsParser::Parse(Args{"--tuning-panel"}).options->tuningPanel);
     EXPECT_NE(GameOptionsParser::Usage().find("--tuning-panel"), std::string::npos);
+    const auto overridden = GameOptionsParser::Parse(Args{"--tuning-panel=off"});
+    EXPECT_FALSE(overridden.options.has_value());
+    EXPECT_NE(overridden.error.find("tuning-panel was given a disallowed flag override"),
+              std::string::npos)
+        << overridden.error;
 }
 
 TEST(GameOptionsTest, BadArgumentsAreExplained) {
@@ -80,7 +86,6 @@ TEST(GameOptionsTest, BadArgumentsAreExplained) {
              Case{{"game.exe"}, "unknown argument"},
              Case{{"--safe-area-insets", "10,20"}, "TOP,RIGHT,BOTTOM,LEFT"},
              Case{{"--notch=yes"}, "notch was given a disallowed flag override"},
-             Case{{"--tuning-panel=off"}, "tuning-panel was given a disallowed flag override"},
              Case{{"--notch", "--safe-area-insets", "1,2,3,4"}, "excludes"},
          }) {
         const auto r = GameOptionsParser::Parse(c.args);

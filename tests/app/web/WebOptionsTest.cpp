@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/common/PlayFlags.h"
 #include "app/web/WebOptions.h"
 
 using web::WebOptions;
@@ -20,7 +21,7 @@ TEST(WebOptionsTest, AnEmptyAddressStartsTheGameNormally) {
 TEST(WebOptionsTest, TheTestAddressReadsLikeTheDesktopCommandLine) {
     const WebOptions o = WebOptions::Parse(
         "?scene=sample&frames=30&fixed-step&screenshot&tap=270,620@10&tap=10.5%2C20@11&store=test-"
-        "1&notch&tuning-panel");
+        "1&notch");
     EXPECT_EQ(o.scene, "sample");
     EXPECT_EQ(o.frames, 30);
     EXPECT_TRUE(o.fixedStep);
@@ -33,7 +34,6 @@ TEST(WebOptionsTest, TheTestAddressReadsLikeTheDesktopCommandLine) {
     EXPECT_EQ(o.taps[1].frame, 11);
     EXPECT_EQ(o.storageKey, "rushline.preferences.test-1");
     EXPECT_EQ(o.eventLogSuffix, ".test-1");
-    EXPECT_TRUE(o.tuningPanel);
     ASSERT_TRUE(o.safeArea);
     EXPECT_EQ(o.safeArea->SafeArea(1080, 1920),
               engine::SafeAreaSimulation::Notch().SafeArea(1080, 1920));
@@ -55,7 +55,7 @@ TEST(WebOptionsTest, ValuesThatDoNotParseAreIgnoredWithAWarning) {
         "tap=-1,2@3",       "tap=1,2@0",     "tap=1,2@",
         "tap=nan,2@3",      "scene=",        "store=",
         "store=../../etc",  "store=a%20b",   "safe-area-insets=1,2,3",
-        "screenshot=yes",   "fixed-step=no", "tuning-panel=off",
+        "screenshot=yes",   "fixed-step=no",
     };
     for (const char* query : bad) {
         const WebOptions o = WebOptions::Parse(query);
@@ -68,4 +68,21 @@ TEST(WebOptionsTest, ValuesThatDoNotParseAreIgnoredWithAWarning) {
     }
     // A broken escape is kept as it stands.
     EXPECT_EQ(WebOptions::Parse("scene=a%zzb%4").scene, "a%zzb%4");
+}
+
+TEST(WebOptionsTest, ADevelopersPageOpensTheTuningPanelOnlyWhenAsked) {
+    // The shipped page ignores the parameter: tests/app/playersbuild checks that form.
+    if (!app::PlayFlags::HasTuningPanel()) {
+        GTEST_SKIP() << "a player's build (configured without RUSHLINE_TUNING_PANEL)";
+    }
+    EXPECT_FALSE(WebOptions::Parse("frames=3").tuningPanel);
+    for (const char* query : {"tuning-panel", "?frames=3&tuning-panel=1", "tuning-panel=true"}) {
+        const WebOptions o = WebOptions::Parse(query);
+        EXPECT_TRUE(o.tuningPanel) << query;
+        EXPECT_TRUE(o.warnings.empty()) << query;
+    }
+    const WebOptions off = WebOptions::Parse("tuning-panel=off");
+    EXPECT_FALSE(off.tuningPanel);
+    ASSERT_EQ(off.warnings.size(), 1u);
+    EXPECT_NE(off.warnings[0].find("ignored"), std::string::npos) << off.warnings[0];
 }
