@@ -13,9 +13,9 @@
 //
 // Object names (for scripted taps): "ShellCanvas/SafeArea/SettingsButton",
 // "ShellCanvas/Popups/<WinPopup|SettingsPopup|RateUsPopup>/Panel/<button>", each popup's close
-// button "…/Panel/Close"; the settings' switches "…/SettingsPopup/Panel/<Music|Sounds|Vibration>"
-// and its column of buttons "…/SettingsPopup/Panel/Rows/<RateUs|Policy|PrivacySettings|
-// ExportEvents>".
+// button "…/Panel/Close"; the settings' switches "…/SettingsPopup/Panel/<Music|Sounds|Vibration|
+// ColourBlind|LargeText|LessMotion>" and its column of buttons
+// "…/SettingsPopup/Panel/Rows/<RateUs|Policy|PrivacySettings| ExportEvents>".
 #pragma once
 
 #include "game/economy/EconomyScene.h"
