@@ -11,6 +11,9 @@
 //   rushline.messages       [{level, text}] warnings and errors from the game
 //   rushline.loadError      what stopped the download of the game's files (null while none did)
 //   rushline.requestScreenshot()  a promise of a PNG data URL of the next frame
+//   rushline.announce(text)       hands text to screen readers (the polite live region #announcer)
+//   rushline.announcements        every text announced so far
+//   rushline.prefersReducedMotion()  whether the player asked the system for less motion
 // and the steps of the start-up as marks on the page's timeline ("rushline:files", "rushline:
 // code", then the game's "rushline:context", "rushline:renderer", "rushline:font",
 // "rushline:scene" and "rushline:first-frame"; performance.getEntriesByType("mark")).
@@ -36,6 +39,10 @@
   }
 
   // ---- [window.rushline] ------------------------------------------------------------------
+  var announcer = document.getElementById("announcer");
+  var kAnnouncementsKept = 3;  // older lines leave the region; readers have read them
+  var reducedMotion = window.matchMedia ? window.matchMedia("(prefers-reduced-motion: reduce)") : null;
+
   window.rushline = {
     frames: 0,
     steps: 0,
@@ -46,6 +53,17 @@
     done: false,
     messages: [],
     loadError: null,
+    announcements: [],
+    announce: function (text) {
+      this.announcements.push(text);
+      if (!announcer) return;
+      // A new line in a polite region is read once; the same text twice is read twice.
+      var line = document.createElement("p");
+      line.textContent = text;
+      announcer.appendChild(line);
+      while (announcer.childNodes.length > kAnnouncementsKept) announcer.removeChild(announcer.firstChild);
+    },
+    prefersReducedMotion: function () { return !!(reducedMotion && reducedMotion.matches); },
     report: function (level, text) {
       this.messages.push({ level: level, text: text });
       (level === "error" ? console.error : console.warn)("Rushline: " + text);

@@ -28,6 +28,7 @@
 #include "game/progress/ProgressScene.h"
 #include "game/shell/AudioSystem.h"
 #include "game/shell/CameraManager.h"
+#include "game/shell/MoneyAnnouncer.h"
 #include "game/shell/Popup.h"
 #include "game/shell/RateUsPopup.h"
 #include "game/shell/SafeAreaFilter.h"
@@ -334,6 +335,8 @@ ShellParts ShellScene::Install(const UiKit& kit, const MetroParts& metro,
     engine::GameObject& safeArea = kit.Stretched("SafeArea", canvas.GetGameObject());
     safeArea.AddComponent<SafeAreaFilter>();
     BuildSettingsButton(kit, safeArea);
+    // A screen reader hears of the money's milestones (the popups tell their titles themselves).
+    canvas.GetGameObject().AddComponent<MoneyAnnouncer>()->gameData = metro.manager.gameData;
 
     engine::GameObject& popupRoot = kit.Stretched("Popups", canvas.GetGameObject());
     BuildWinPopup(kit, popupRoot);
