@@ -3,7 +3,9 @@
 # (the player consents in the form of the loading screen first, and the banner has loaded), the
 # same behind a phone's notch and home indicator, a game after some play and, in a window of a
 # phone's shape (390 x 844), a game after an hour of play (saved games that the headless player
-# rushline-sim leaves in temporary data directories), and an interstitial on screen during play
+# rushline-sim leaves in temporary data directories), the played game on a phone's shape with
+# colour-blind lines and with large text turned on in the settings, and an interstitial on screen
+# during play
 # (an install from a campaign without cooldowns; the tuning panel opens all stations but one, and
 # the stations opened after the fifth ask for an interstitial), each compared with its stored
 # reference picture. A further check: behind the notch, the band at the top of the screen must
@@ -45,7 +47,21 @@ shoot game-played "$out/data-played" 540 960
 "$sim" --data-dir "$out/data-hour" --seconds 3600 --fps 20 --bot greedy >/dev/null
 shoot game-hour-phone "$out/data-hour" 390 844
 
-names=(game-start game-notch game-played game-hour-phone game-interstitial)
+# The played game on a phone's shape with an accessibility switch turned on in the settings (the
+# settings button, the switch, then the popup's close): colour-blind lines, and large text.
+settings_switch() {  # X Y of the switch in a 390 x 844 window
+  echo --tap 361,29@60 --tap "$1,$2@90" --tap 325,172@120
+}
+for shot in "game-colour-blind-phone 97 313" "game-large-text-phone 195 313"; do
+  read -r name x y <<<"$shot"
+  rm -rf "$out/data-$name"
+  cp -r "$out/data-played" "$out/data-$name"
+  # shellcheck disable=SC2046
+  shoot "$name" "$out/data-$name" 390 844 --frames 300 $(settings_switch "$x" "$y")
+done
+
+names=(game-start game-notch game-played game-hour-phone game-interstitial game-colour-blind-phone
+       game-large-text-phone)
 if [[ "${RUSHLINE_UPDATE_SCREENSHOTS:-}" == "1" ]]; then
   for name in "${names[@]}"; do cp "$out/$name.png" "$reference/"; done
   echo "references updated in $reference"
