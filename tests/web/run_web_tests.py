@@ -58,6 +58,12 @@ PHONE_RATE_US = (584, 1449)      # centre of "Rate us" in the open settings
 PHONE_PRIVACY = (584, 1611)      # centre of "Privacy policy" in the open settings
 PHONE_FRAMES = 240               # frames of every phone picture: start-up glides and popups have ended
 PHONE_LEVEL_NAME = (585, 42)     # centre of the level name in the header there
+PHONE_CONSENT = (585, 1440)      # centre of "Consent" in the consent form of a first run
+PHONE_COLOUR_BLIND = (292, 939)  # the "Colour-blind" switch in the open settings
+PHONE_LARGE_TEXT = (585, 939)    # the "Large text" switch there
+PHONE_SETTINGS_CLOSE = (975, 518)  # the settings' close button
+PHONE_LESS_MOTION = (876, 984)   # the "Less motion" switch's ON / OFF in the open settings
+PHONE_MUSIC = (291, 753)         # the "Music" switch's ON / OFF there
 
 
 # ---- PNG ------------------------------------------------------------------------------------
@@ -439,16 +445,18 @@ class Suite:
         self.check("error" not in result, "comparing pictures: %s" % result.get("error"))
         return result["fraction"]
 
-    def phone_game(self, name, query):
+    def phone_game(self, name, query, compare=True):
         """The game on the phone for PHONE_FRAMES frames: its picture is saved as an artifact,
         checked for size and compared with reference/NAME.png (written when missing or asked
-        for). The picture's data URL."""
+        for; not with compare=False). The picture's data URL."""
         driver = self.phone()
         url = self.run_game(driver, "fixed-step&frames=%d&screenshot&%s" % (PHONE_FRAMES, query))
         png = data_url_png(url)
         self.save("web-%s.png" % name, png)
         size = struct.unpack(">II", png[16:24])
         self.check(size == PHONE_PIXELS, "picture is %dx%d, expected %dx%d" % (size + PHONE_PIXELS))
+        if not compare:
+            return url
         reference = os.path.join(REFERENCES, name + ".png")
         if self.args.update_references or not os.path.exists(reference):
             with open(reference, "wb") as f:
@@ -548,9 +556,10 @@ class Suite:
         self.check(shown > 0.5, "?tuning-panel and five taps did not open the panel "
                    "(%.1f%% of the middle differ)" % (100 * shown))
 
-    def phone_after_play(self, name, seconds):
+    def phone_after_play(self, name, seconds, taps="", compare=True):
         """The phone picture (reference/NAME.png) of the game a save of the headless player
-        leaves after `seconds` of its greedy play, put into local storage; its data URL."""
+        leaves after `seconds` of its greedy play, put into local storage, with the scripted
+        `taps` ("&tap=X,Y@FRAME..."); its data URL."""
         if not self.args.sim:
             raise Skipped("needs --sim PATH (the headless player rushline-sim) for a saved game")
         data = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), name)
@@ -568,7 +577,7 @@ class Suite:
         driver.js("localStorage.setItem(arguments[0], arguments[1]);", "rushline.preferences." + store,
                   json.dumps(saved))
         try:
-            return self.phone_game(name, "store=" + store)
+            return self.phone_game(name, "store=" + store + taps, compare)
         finally:
             driver.go(self.origin + "/__test/ok")
             driver.js("localStorage.removeItem(arguments[0]);", "rushline.preferences." + store)
@@ -583,6 +592,19 @@ class Suite:
     def test_phone_game_screen_after_an_hour(self):
         # An hour of it: the third map, its network framed between the header and the cards.
         self.phone_after_play("phone-game-hour", 3600)
+
+    def test_phone_game_screen_with_colour_blind_lines_and_with_large_text(self):
+        # The played game with one switch of the settings turned on: open them, tap it, close them.
+        def switched(at):
+            return "&tap=%d,%d@60&tap=%d,%d@90&tap=%d,%d@120" % (PHONE_SETTINGS + at + PHONE_SETTINGS_CLOSE)
+        played = self.phone_after_play("phone-game-played", 720, compare=False)
+        colour_blind = self.phone_after_play("phone-game-colour-blind", 720, switched(PHONE_COLOUR_BLIND))
+        large_text = self.phone_after_play("phone-game-large-text", 720, switched(PHONE_LARGE_TEXT))
+        width = PHONE_PIXELS[0]
+        lines = self.differing_in_page(self.phone(), colour_blind, played, [0, 500, width, 2000])
+        cards = self.differing_in_page(self.phone(), large_text, played, [0, 2030, width, 2350])
+        self.check(lines > 0.005, "the lines kept their colours (%.2f%% of the map differ)" % (100 * lines))
+        self.check(cards > 0.01, "the cards' texts did not grow (%.2f%% differ)" % (100 * cards))
 
     def test_phone_game_screen_behind_a_notch(self):
         start = self.phone_start_picture()
@@ -732,6 +754,40 @@ class Suite:
         self.check(not outside, "the privacy page loads from elsewhere: %s" % outside)
         driver.go(self.origin + "/site/privacy.html")
         self.page_picture(driver, "web-privacy.png")
+
+    def test_a_screen_reader_hears_popups_and_the_game_follows_prefers_reduced_motion(self):
+        driver = self.phone()
+        taps = "tap=%d,%d@100&tap=%d,%d@200" % (PHONE_CONSENT + PHONE_SETTINGS)
+        query = "fixed-step&frames=320&screenshot&" + taps + "&store=phone-%s-" + str(os.getpid())
+        normal = self.run_game(driver, query % "motion")
+        # The page as a screen reader sees it: a labelled game canvas and a polite live region
+        # that has heard the settings open.
+        page = driver.js("""var c = document.getElementById('canvas'), a = document.getElementById('announcer');
+            return {role: c.getAttribute('role'), label: c.getAttribute('aria-label'),
+                    live: a && a.getAttribute('aria-live'), region: a && a.textContent,
+                    told: rushline.announcements, asked: rushline.prefersReducedMotion()};""")
+        self.check(page["role"] == "application" and page["label"], "the canvas says %s" % page)
+        self.check(page["live"] == "polite", "no polite live region: %s" % page)
+        self.check("Settings" in page["told"] and "Settings" in page["region"],
+                   "the settings' opening was not announced: %s" % page)
+        self.check(not page["asked"], "reduced motion before it was asked for")
+
+        driver.cdp("Emulation.setEmulatedMedia",
+                   {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        try:
+            still = self.run_game(driver, query % "still")
+            asked = driver.js("return rushline.prefersReducedMotion();")
+        finally:
+            driver.cdp("Emulation.setEmulatedMedia", {"features": []})
+        self.save("web-phone-settings-motion.png", data_url_png(normal))
+        self.save("web-phone-settings-reduced-motion.png", data_url_png(still))
+        self.check(asked, "the page did not see prefers-reduced-motion")
+        # The game's own switch reads ON where the browser asked (and nothing else of it changed).
+        box = lambda at: [at[0] - 100, at[1] - 40, at[0] + 100, at[1] + 40]
+        switch = self.differing_in_page(driver, still, normal, box(PHONE_LESS_MOTION))
+        music = self.differing_in_page(driver, still, normal, box(PHONE_MUSIC))
+        self.check(switch > 0.05, "the Less motion switch looks the same (%.1f%% differ)" % (100 * switch))
+        self.check(music <= MAX_DIFFERING, "the Music switch changed too (%.1f%% differ)" % (100 * music))
 
     def serve(self, directory):
         """scripts/serve-web's server on a free port for `directory`: (process, origin)."""
