@@ -61,15 +61,8 @@ using engine::Vector2;
 
 constexpr const char* kSettings = "ShellCanvas/Popups/SettingsPopup/Panel/";
 
-const engine::Font& RealFont() {
-    static const engine::Font font = [] {
-        engine::Font f;
-        std::string error;
-        EXPECT_TRUE(f.BakeFile(engine::Font::DefaultFile(), {}, &error)) << error;
-        return f;
-    }();
-    return font;
-}
+using shelltest::PathOf;
+using shelltest::RealFont;
 
 struct Start {
     shelltest::ScreenShape shape = shelltest::kDesktopAndPhone[1];
@@ -133,14 +126,6 @@ public:
 private:
     RenderList list_;
 };
-
-std::string PathOf(const engine::GameObject* o) {
-    std::string path;
-    for (; o != nullptr; o = o->Parent()) {
-        path = path.empty() ? o->Name() : o->Name() + "/" + path;
-    }
-    return path;
-}
 
 // ---- [SECTION] colour-blind lines -------------------------------------------------------------
 
@@ -242,18 +227,10 @@ class LargeTextTest : public ::testing::TestWithParam<Screen> {};
 /// the box, no more lines than it holds.
 void ExpectTextsFit(const RenderList& list, const std::string& when) {
     SCOPED_TRACE(when);
-    const engine::Font& font = RealFont();
     for (const RenderItem& item : list.Items()) {
-        if (item.shape != engine::RenderShape::Text || item.space != engine::RenderSpace::Screen) {
-            continue;
+        if (item.shape == engine::RenderShape::Text && item.space == engine::RenderSpace::Screen) {
+            shelltest::ExpectFitsItsBox(list, item);
         }
-        const std::string text(list.TextOf(item));
-        const Vector2 ink = engine::TextLayout::Measure(font, text, item.fontSize, item.size.x);
-        const float line = font.LineHeight() * item.fontSize / font.BakeSize();
-        const float room = std::max(1.0f, std::floor(item.size.y / line + 0.25f));
-        EXPECT_LE(ink.x, item.size.x + 0.5f) << '"' << text << "\" in " << PathOf(item.source);
-        EXPECT_LE(std::round(ink.y / line), room)
-            << '"' << text << "\" wraps out of " << PathOf(item.source);
     }
 }
 
