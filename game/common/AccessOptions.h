@@ -9,8 +9,8 @@
 //
 // Everything these change is the look of the game: never a price, a time, a step of the
 // simulation or the saved game. The parts that build the screen read them when they build it
-// (the colours and the text size: a change shows from the next build of the game scene, which
-// the settings popup starts); the animations read reduced motion each time they would play.
+// and follow `changed`, so a switch shows at once (the map's colours and letters: ColourBlindLines;
+// the size of the texts: TextSize); the animations read reduced motion each time they would play.
 //
 // Frame phase: none; plain data read by components. Never: keeps the store or the platform
 // beyond a call (both are looked up in the runtime).

@@ -34,7 +34,9 @@ void Recolour(LineMetro& line, engine::Color colour) {
 }  // namespace
 
 void ColourBlindLines::Start() {
-    Apply(AccessOptions::Of(GetRuntime()).ColourBlindLines());
+    if (AccessOptions::Of(GetRuntime()).ColourBlindLines()) {
+        Apply(true);  // off, the level stays exactly as built
+    }
 }
 
 void ColourBlindLines::OnEnable() {

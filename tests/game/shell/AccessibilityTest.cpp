@@ -437,6 +437,18 @@ TEST(AccessibilityTest, LessMotionJumpsTheCameraAndOpensPanelsAtOnce) {
     }
 }
 
+TEST(AccessibilityTest, ThePlayersChoiceOfMotionIsKeptOnRestartOverTheSystems) {
+    Start start{.systemAsksLessMotion = true};
+    {
+        AccessGame game(start);
+        game.Toggle("LessMotion");  // the system asks, the player wants the motion
+        start.saved = game.h.SavedPreferences();
+    }
+    AccessGame restarted(start);
+    EXPECT_FALSE(restarted.ShowsOn("LessMotion"));
+    EXPECT_FALSE(AccessOptions::Of(restarted.Rt()).ReducedMotion());
+}
+
 // ---- [SECTION] screen reader ------------------------------------------------------------------
 
 TEST(AccessibilityTest, AScreenReaderHearsPopupsOpenAndEachNewPowerOfTenOfMoney) {
