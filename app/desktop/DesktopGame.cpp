@@ -13,6 +13,7 @@
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/prefs/FileBackups.h"
 #include "engine/prefs/PreferencesPath.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/render/RenderSystem.h"
@@ -140,12 +141,18 @@ int DesktopGame::Run() {
     }
     window.Attach(rt);
     rt.EmplaceService<engine::EventSystem>(rt);
+    const std::filesystem::path prefsFile = store->File();
     auto& prefs = rt.SetService<engine::PreferencesStore>(std::move(store));
+    rt.SetService<engine::PreferencesBackups>(
+        std::make_unique<engine::FileBackups>(prefsFile.parent_path()));
     auto& platform = static_cast<engine::DesktopPlatform&>(
         rt.SetService<engine::Platform>(std::make_unique<engine::DesktopPlatform>(
             rt, engine::AppInfo{RUSHLINE_APP_ID, RUSHLINE_VERSION})));
     platform.SetSafeAreaSimulation(options_.safeArea.value_or(engine::SafeAreaSimulation{}));
     platform.SetPagesDirectory(RUSHLINE_PAGES_DIR);
+    platform.SetClipboard(
+        {[&window](const std::string& text) { return window.SetClipboardText(text); },
+         [&window] { return window.ClipboardText(); }});
     auto feedSurface = [&] {
         const engine::Screen* screen = rt.GetService<engine::Screen>();
         platform.SetSurfaceSize(window.FramebufferWidth(), window.FramebufferHeight(),

@@ -4,17 +4,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 
+#include "app/sim/SaveLoggingStore.h"
 #include "app/sim/SimEventCounter.h"
 #include "app/sim/SimGreedyBot.h"
+#include "app/sim/SimSaveTransfer.h"
 #include "app/sim/SimScreenTaps.h"
 #include "app/sim/SimState.h"
+#include "app/sim/SimTutorialFinger.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "engine/prefs/FileBackups.h"
 #include "engine/prefs/PreferencesPath.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/ui/EventSystem.h"
@@ -72,6 +78,15 @@ void SimGame::InstallGameParts(engine::Runtime& rt) {
 
 int SimGame::Run(std::ostream& out, std::ostream& err) {
     // ---- set-up ------------------------------------------------------------------------------
+    const std::optional<std::string> dataDir =
+        options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
+    const std::filesystem::path storeFile = engine::ResolvePreferencesPath(dataDir);
+    if (!options_.exportSavePath.empty()) {
+        return SimSaveTransfer::Export(storeFile, options_.exportSavePath, out, err);
+    }
+    if (!options_.importSavePath.empty()) {
+        return SimSaveTransfer::Import(storeFile, options_.importSavePath, std::cin, out, err);
+    }
     std::ofstream report;
     if (!options_.reportPath.empty()) {
         report.open(options_.reportPath, std::ios::out | std::ios::trunc);
@@ -82,15 +97,18 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         report << SimState::CsvHeader() << '\n';
     }
 
-    const std::optional<std::string> dataDir =
-        options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
-    auto store =
-        std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir));
-    if (store->Outcome() == engine::SqlitePreferences::OpenOutcome::InUse) {
-        err << "rushline-sim: the saved game " << store->File().string()
+    auto sqlite = std::make_unique<engine::SqlitePreferences>(storeFile);
+    if (sqlite->Outcome() == engine::SqlitePreferences::OpenOutcome::InUse) {
+        err << "rushline-sim: the saved game " << sqlite->File().string()
             << " is in use by another copy of the game that is running now; nothing was played "
                "or saved\n";
         return kExitSaveInUse;
+    }
+    std::unique_ptr<engine::PreferencesStore> store;
+    if (options_.saveLogPath.empty()) {
+        store = std::move(sqlite);
+    } else {
+        store = std::make_unique<SaveLoggingStore>(std::move(sqlite), options_.saveLogPath);
     }
 
     engine::Runtime rt(options_.seed);
@@ -99,6 +117,8 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
     rt.EmplaceService<engine::EventSystem>(rt);
     rt.SetService<engine::Platform>(std::make_unique<engine::HeadlessPlatform>(rt));
     rt.SetService<engine::PreferencesStore>(std::move(store));
+    rt.SetService<engine::PreferencesBackups>(
+        std::make_unique<engine::FileBackups>(storeFile.parent_path()));
     SimEventCounter* events = nullptr;
     game::GameServices::Install(rt,
                                 [&](const auto& settings) {
@@ -139,6 +159,7 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         std::max(1LL, static_cast<long long>(std::ceil(options_.seconds / gameStep - 1e-9)));
     const auto lookEvery = std::max(1LL, std::llround(kLookEverySeconds / gameStep));
     SimGreedyBot bot;
+    SimTutorialFinger finger;
     AdCounter ads;
     double nextReport = kReportEverySeconds;
     for (long long frame = 1; frame <= frames; ++frame) {
@@ -146,6 +167,7 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         rt.Tick(frameSeconds);
         // A player watching an ad buys nothing meanwhile.
         if (options_.bot == SimBotKind::Greedy && frame % lookEvery == 0 && !taps.AdOnScreen()) {
+            finger.Look(rt);  // what the tutorial shows first, as a new player does
             bot.Look();
         }
         const double seconds = static_cast<double>(frame) * gameStep;
@@ -153,7 +175,7 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
             report << SimState::CsvRow(nextReport, game::GameContext::Of(rt)->gameData,
                                        game::GameManager::Instance(),
                                        ads.Take(events != nullptr ? events->Written() : 0))
-                   << '\n';
+                   << std::endl;  // each minute readable at once, by a watcher or after a kill
             nextReport += kReportEverySeconds;
         }
     }

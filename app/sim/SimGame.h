@@ -8,9 +8,11 @@
 // once "SampleScene" is up, plays `seconds` of game time at `fps` frames per second (at least one
 // frame, so the scene starts; below 3 fps each frame counts the engine's cap of 1/3 s, so the game
 // time asked is still played) with the chosen bot, and ends with the application's quit event,
-// which saves the game — so a second run on the same directory continues it. A damaged store is
-// reported by the store and replaced by a fresh game; a final save that fails, or a game that
-// cannot start, ends the run with a status of its own.
+// which saves the game — so a second run on the same directory continues it; the backups of the
+// game are kept beside the store, as the game keeps them. With --export-save or --import-save it
+// plays nothing (SimSaveTransfer). A damaged store is reported by the store and replaced by a
+// fresh game; a final save that fails, or a game that cannot start, ends the run with a status
+// of its own.
 #pragma once
 
 #include <ostream>

@@ -1,11 +1,15 @@
 // SimOptions — the command line of rushline-sim, the headless player.
 //
 //   rushline-sim [--data-dir DIR] [--seconds S] [--fps F] [--seed N] [--bot none|greedy]
-//                [--report FILE] [--state] [--ads] [SDK flags: --ad-network, --consent, ...]
+//                [--report FILE] [--state] [--save-log FILE] [--ads]
+//                [SDK flags: --ad-network, --consent, ...]
+//   rushline-sim [--data-dir DIR] --export-save FILE | --import-save FILE
 //
 // A run starts in the loading scene, as the game does; the player consents when asked. Ads are
 // off unless `--ads`: then the ad network runs and every full-screen ad is watched to its end.
 //
+// The second form plays nothing: it writes the saved game as a save code, or replaces it by one
+// (after keeping it as a backup), as "Save and backups" in the game does.
 // Parsing (CLI11, the flags in app/common) never exits or prints: a bad command line comes back
 // as an error text, and the entry point prints it with the usage and ends with status 2.
 #pragma once
@@ -31,7 +35,12 @@ struct SimOptions {
     bool printState = false;  ///< print the final state as JSON on standard output
     bool ads = false;         ///< the ad network runs (off: figures compare with runs before ads)
     sdk::SdkOptions sdk;      ///< what the SDK stand-ins are asked to do
-    bool help = false;        ///< --help: print the usage and do nothing else
+    /// For tests: every save's table and outcome as JSON lines (SaveLoggingStore); empty: none.
+    std::string saveLogPath;
+    std::string
+        exportSavePath;  ///< write the save code here ("-": standard output) instead of playing
+    std::string importSavePath;  ///< read a save code from here ("-": standard input) instead
+    bool help = false;           ///< --help: print the usage and do nothing else
 };
 
 class SimOptionsParser {

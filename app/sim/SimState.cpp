@@ -16,6 +16,8 @@
 #include "game/progress/SaveFormat.h"
 #include "game/progress/SavedGlobals.h"
 #include "game/progress/TutorialProgress.h"
+#include "game/tutorial/BaseTutorialStep.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace sim {
 namespace {
@@ -111,7 +113,8 @@ int SimState::OpenStations(const game::GameManager* manager) {
 
 std::string SimState::CsvHeader() {
     return "seconds,money,money_per_second,level_index,stations_open,metro_level,upgrades_bought,"
-           "rewarded_ads,interstitial_ads,banner_ads,events_per_minute";
+           "rewarded_ads,interstitial_ads,banner_ads,events_per_minute,tutorial_step,tutorial_"
+           "shows";
 }
 
 std::string SimState::CsvRow(double seconds, const game::GameData& d,
@@ -122,7 +125,14 @@ std::string SimState::CsvRow(double seconds, const game::GameData& d,
            std::to_string(OpenStations(manager)) + "," + std::to_string(d.MetroLevel) + "," +
            std::to_string(d.upgradesCount) + "," + std::to_string(minute.rewardedAds) + "," +
            std::to_string(minute.interstitialAds) + "," + std::to_string(minute.bannerAds) + "," +
-           std::to_string(minute.events);
+           std::to_string(minute.events) + "," +
+           std::to_string(game::TutorialProgress::CurrentStep()) + "," + TutorialShows();
+}
+
+std::string SimState::TutorialShows() {
+    const game::TutorialManager* tutorial = game::TutorialManager::Instance();
+    const game::BaseTutorialStep* step = tutorial != nullptr ? tutorial->RunningStep() : nullptr;
+    return step != nullptr ? step->GetGameObject().Name() : std::string();
 }
 
 }  // namespace sim

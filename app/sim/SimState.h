@@ -39,9 +39,13 @@ public:
 
     static std::string CsvHeader();
     /// seconds, money, money per second, level index, stations open, metro level, upgrades,
-    /// then the minute's rewarded, interstitial and banner ads and its events.
+    /// then the minute's rewarded, interstitial and banner ads and its events, the tutorial's
+    /// step and the step that shows the hand now (TutorialShows).
     static std::string CsvRow(double seconds, const game::GameData& data,
                               const game::GameManager* manager, const SimMinute& minute);
+    /// The name of the tutorial step whose hand is out now ("BuyMetroStep", …), empty while
+    /// none is: the step is waiting for its condition, or the tutorial is over.
+    static std::string TutorialShows();
     /// Distinct open stations of the manager's current level.
     static int OpenStations(const game::GameManager* manager);
 };

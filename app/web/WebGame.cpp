@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/web/WebAudioUnlock.h"
+#include "engine/web/WebBackups.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebPageLifecycle.h"
@@ -23,6 +24,7 @@
 #include "game/setup/GameScenes.h"
 #include "game/setup/GameServices.h"
 #include "samples/EngineSampleScene.h"
+#include "sdk/events/EventsSettings.h"
 #include "sdk/setup/SdkServices.h"
 
 #ifndef RUSHLINE_APP_ID
@@ -145,6 +147,8 @@ bool WebGame::Start() {
     rt.EmplaceService<engine::EventSystem>(rt);
     auto& prefs = rt.SetService<engine::PreferencesStore>(
         std::make_unique<engine::WebPreferences>(options_.storageKey));
+    rt.SetService<engine::PreferencesBackups>(
+        std::make_unique<engine::WebBackups>(options_.storageKey));
 
     std::unique_ptr<engine::AudioBackend> backend;
     if (!options_.fixedStep) {
@@ -155,8 +159,13 @@ bool WebGame::Start() {
         engine::WebAudioUnlock::Install();
     }
     auto& audio = rt.EmplaceService<engine::Audio>(rt, std::move(backend));
+    const std::string eventLogSuffix = options_.eventLogSuffix;
     game::GameServices::Install(rt,
-                                [](const auto& events) { return sdk::OpenWebEventStore(events); },
+                                [&eventLogSuffix](const sdk::events::EventsSettings& events) {
+                                    sdk::events::EventsSettings own = events;
+                                    own.webStorageKey += eventLogSuffix;
+                                    return sdk::OpenWebEventStore(own);
+                                },
                                 {.sdk = options_.sdk});
 
     render_ = &rt.EmplaceService<engine::RenderSystem>(rt);

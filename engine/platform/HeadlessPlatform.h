@@ -7,10 +7,12 @@
 // Like a phone it opens every scheme ExternalUrl allows, the store's "market" too, until a test
 // says otherwise. POST requests are scripted the same way, apart from HEAD ones, and their bodies
 // recorded. Opened addresses (and names of the game's own pages, as given), vibrations and the
-// screen reader's announcements are recorded.
+// screen reader's announcements are recorded. Its clipboard is a text the test reads and sets, as
+// the player's other apps would.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -40,6 +42,11 @@ public:
     void SetOpenUrlSucceeds(bool succeeds) { openSucceeds_ = succeeds; }
     /// Whether this device has something that opens `scheme` addresses (a desktop has no store).
     void SetCanOpenScheme(const std::string& scheme, bool can);
+    /// What the clipboard holds (empty: nothing); what another app would have copied.
+    void SetClipboard(std::optional<std::string> text) { clipboard_ = std::move(text); }
+    const std::optional<std::string>& Clipboard() const { return clipboard_; }
+    /// What copies come to (Copied by default; Failed or ShownToCopy leave the clipboard as is).
+    void SetCopyResult(ClipboardCopy result) { copyResult_ = result; }
     /// Whether this device offers downloads, as a browser does (default false).
     void SetCanOfferDownloads(bool can) { canDownload_ = can; }
     /// What the system says about reduced motion (default: nothing asked).
@@ -92,6 +99,8 @@ protected:
     void Poll() override;
     bool StartPost(const HttpPostRequest& request, std::string& error) override;
     void StopPost(const HttpPostRequest& request) override;
+    void StartCopy(std::uint64_t id, const std::string& text) override;
+    void StartPaste(std::uint64_t id) override;
 
 private:
     struct Script {
@@ -126,6 +135,8 @@ private:
     bool supportsVibration_ = false;
     bool openSucceeds_ = true;
     std::set<std::string, std::less<>> closedSchemes_;
+    std::optional<std::string> clipboard_;
+    ClipboardCopy copyResult_ = ClipboardCopy::Copied;
 };
 
 }  // namespace engine

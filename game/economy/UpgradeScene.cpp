@@ -77,7 +77,7 @@ engine::TextLabel& MaxText(const UiKit& kit, const Card& card) {
                     {.font = CardLayout::kMaxFont, .color = Palette::kGold}, "MAX");
 }
 
-void BuildCost(const UiKit& kit, engine::GameObject& bar) {
+CostUpgradeButton* BuildCost(const UiKit& kit, engine::GameObject& bar) {
     Card card;
     auto* c = BuildCard<CostUpgradeButton>(kit, bar, 0, "CostUpgradeButton", "Income", card);
     kit.Icon("Coin", *card.icon, Icons::kCoin,
@@ -86,9 +86,10 @@ void BuildCost(const UiKit& kit, engine::GameObject& bar) {
              "$");
     c->_costProgress = card.progress;
     c->_costPriceUpdate = card.pill.price;
+    return c;
 }
 
-void BuildMetro(const UiKit& kit, engine::GameObject& bar) {
+MetroUpgradeButton* BuildMetro(const UiKit& kit, engine::GameObject& bar) {
     Card card;
     auto* m = BuildCard<MetroUpgradeButton>(kit, bar, 1, "MetroUpgradeButton", "Seats", card);
     for (int i = 0; i < 4; ++i) {
@@ -109,6 +110,7 @@ void BuildMetro(const UiKit& kit, engine::GameObject& bar) {
                                  .GetGameObject();
     m->_metroEvolve->SetActive(false);
     m->_metroEvolveEffect->SetActive(false);
+    return m;
 }
 
 void BuildOffline(const UiKit& kit, engine::GameObject& bar) {
@@ -144,13 +146,19 @@ void BuildSpeed(const UiKit& kit, engine::GameObject& bar) {
     s->_speedMax->SetActive(false);
 }
 
-engine::RectTransform& BuildBar(const UiKit& kit, engine::GameObject& safeArea) {
+struct Bar {
+    engine::RectTransform* rect = nullptr;
+    CostUpgradeButton* cost = nullptr;
+    MetroUpgradeButton* metro = nullptr;
+};
+
+Bar BuildBar(const UiKit& kit, engine::GameObject& safeArea) {
     engine::GameObject& bar = kit.Object(UpgradeScene::kBar, safeArea, CardLayout::kBar);
-    BuildCost(kit, bar);
-    BuildMetro(kit, bar);
+    CostUpgradeButton* cost = BuildCost(kit, bar);
+    MetroUpgradeButton* metro = BuildMetro(kit, bar);
     BuildOffline(kit, bar);
     BuildSpeed(kit, bar);
-    return *bar.GetComponent<engine::RectTransform>();
+    return {bar.GetComponent<engine::RectTransform>(), cost, metro};
 }
 
 // ---- station upgrade panel ------------------------------------------------------------------
@@ -309,10 +317,10 @@ StationUpgradeUI& BuildPanel(const UiKit& kit, engine::GameObject& canvas) {
 UpgradeParts UpgradeScene::Install(const UiKit& kit, const MetroParts& metro) {
     engine::Canvas& canvas = kit.Canvas(kCanvas, ScreenLayout::Sorting::kUpgrades);
     StationUpgradeUI& panel = BuildPanel(kit, canvas.GetGameObject());
-    engine::RectTransform& cards = BuildBar(kit, canvas.SafeAreaRect().GetGameObject());
+    const Bar bar = BuildBar(kit, canvas.SafeAreaRect().GetGameObject());
     metro.manager.hooks.showStationUpgrade.Connect(
         [](StationMetro& station) { StationUpgradeUI::Show(station); });
-    return {&cards, &panel};
+    return {bar.rect, &panel, bar.cost, bar.metro};
 }
 
 }  // namespace game

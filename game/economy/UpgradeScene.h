@@ -17,6 +17,8 @@ class RectTransform;
 
 namespace game {
 
+class CostUpgradeButton;
+class MetroUpgradeButton;
 class StationUpgradeUI;
 class UiKit;
 
@@ -26,6 +28,9 @@ struct UpgradeParts {
     /// The bar of upgrade cards, what covers the map at the bottom.
     engine::RectTransform* cards = nullptr;
     StationUpgradeUI* stationPanel = nullptr;
+    /// The income and the seats cards (the tutorial points at them).
+    CostUpgradeButton* cost = nullptr;
+    MetroUpgradeButton* metro = nullptr;
 };
 
 class UpgradeScene {

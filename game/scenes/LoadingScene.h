@@ -11,7 +11,7 @@
 // objects still work and the game still starts (advertising off).
 //
 // Object names (for scripted taps): "LoadingCanvas/Caption"; the terms panel
-// "LoadingCanvas/TermsPanel(Clone)/Card/<Accept|Privacy|Terms>".
+// "LoadingCanvas/TermsPanel/Card/<Accept|Privacy|Terms>".
 #pragma once
 
 #include "engine/core/Runtime.h"

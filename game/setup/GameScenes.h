@@ -4,9 +4,11 @@
 // The composition of the game scene "SampleScene", in one place: the metro map builder makes the
 // manager, the camera and the levels (MetroParts); then the economy (purchase button, upgrade
 // controllers), the upgrade controls, the progression (save and load, level completion, header,
-// tuning panel) and, unless left out, the presentation shell (audio, vibration, popups, camera
-// layer) are installed in that order, and the advertising side is connected to them
-// (AdvertisingHooks). Each install returns a record of what it built and takes
+// tuning panel), unless left out the presentation shell (audio, vibration, popups, camera
+// layer), the transit statistics (their popup only with the shell) and the tutorial are installed
+// in that order, and the advertising side is connected to them (AdvertisingHooks); the
+// tutorial's "finished" goes to the ad manager's interstitial policy. Each install returns a
+// record of what it built and takes
 // the records it needs, so the order is the compiler's to check and no part looks for another's
 // objects. They all build their controls from one UiKit. The tuning panel is there only when
 // asked for. Every entry point (the desktop game, the web page, the headless player) registers

@@ -1,5 +1,5 @@
-// Sections: popups (win, settings, rate us) · settings button · audio, vibrator and settings ·
-// camera · connections to the other parts · installation.
+// Sections: popups (win, settings, rate us; the save's own are SavePopups') · settings button ·
+// audio, vibrator and settings · camera · connections to the other parts · installation.
 #include "game/shell/ShellScene.h"
 
 #include <string>
@@ -32,6 +32,8 @@
 #include "game/shell/Popup.h"
 #include "game/shell/RateUsPopup.h"
 #include "game/shell/SafeAreaFilter.h"
+#include "game/shell/SaveBackupsPopup.h"
+#include "game/shell/SavePopups.h"
 #include "game/shell/SettingsButton.h"
 #include "game/shell/SettingsPopup.h"
 #include "game/shell/ShellSettings.h"
@@ -137,6 +139,9 @@ void BuildSettingsPopup(const UiKit& kit, engine::GameObject& root, const ShellS
         .AddComponent<Tarnwick::UIPrivacySettingsButton>();
     popup.m_ExportEvents =
         engine::Ref<engine::Button>(row("ExportEvents", Palette::kSecondary, "Export event log"));
+    row("SaveBackups", Palette::kSecondary, "Save and backups")->onClick.AddListener([] {
+        Popup::Show<SaveBackupsPopup>();
+    });
     popup.m_Version = engine::Ref<engine::TextLabel>(&kit.Text(
         "Version", panel, L::kVersion, {.font = L::kVersionFont, .color = Palette::kBody}));
     popup.policyUrl = settings.privacyPolicyUrl;
@@ -343,6 +348,7 @@ ShellParts ShellScene::Install(const UiKit& kit, const MetroParts& metro,
     const ShellSettings settings = LoadShellSettings();
     BuildSettingsPopup(kit, popupRoot, settings);
     RateUsPopup& rateUs = BuildRateUsPopup(kit, popupRoot, settings);
+    SavePopups::Build(kit, popupRoot, progress.save);
     auto* popups = popupRoot.AddComponent<Popup>();
 
     CameraManager& camera = BuildCamera(

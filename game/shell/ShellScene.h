@@ -15,8 +15,8 @@
 // Object names (for scripted taps): "ShellCanvas/SafeArea/SettingsButton",
 // "ShellCanvas/Popups/<WinPopup|SettingsPopup|RateUsPopup>/Panel/<button>", each popup's close
 // button "…/Panel/Close"; the settings' switches "…/SettingsPopup/Panel/<Music|Sounds|Vibration|
-// ColourBlind|LargeText|LessMotion>" and its column of buttons
-// "…/SettingsPopup/Panel/Rows/<RateUs|Policy|PrivacySettings| ExportEvents>".
+// ColourBlind|LargeText|LessMotion>" and its column of buttons "…/SettingsPopup/Panel/Rows/<RateUs|
+// Policy|PrivacySettings|ExportEvents|SaveBackups>"; "SaveBackups" opens the popups of SavePopups.
 #pragma once
 
 #include "game/economy/EconomyScene.h"

@@ -1,5 +1,7 @@
 #include "sdk/setup/SdkOptions.h"
 
+#include <fstream>
+
 #include "sdk/ads/AdNetworkSettings.h"
 #include "sdk/consent/ConsentSettings.h"
 
@@ -38,6 +40,10 @@ std::string SdkOptionsParser::Take(std::string_view name, std::string_view value
         if (value.empty()) {
             return "install-attribution needs " +
                    std::string(fromAddress ? "a JSON object" : "a file");
+        }
+        if (!fromAddress && !std::ifstream(std::string(value), std::ios::binary)) {
+            // A mistyped name would otherwise play as an organic install without a word.
+            return "cannot read the file '" + std::string(value) + "'";
         }
         (fromAddress ? options.installAttributionText : options.installAttributionFile) = value;
     } else if (bare == "events-collector") {

@@ -4,7 +4,9 @@
 //                                 failures, fill rate, the countdown...)
 //   --consent KEY=VALUE,...       the consent service's (ConsentSettings: the region, failures)
 //   --install-attribution FILE    the install came from this campaign (a JSON object of
-//                                 conversion data: "media_source", "campaign", ...)
+//                                 conversion data: "media_source", "campaign", ...); a file
+//                                 that cannot be read is an error of the command line, one
+//                                 that is not such an object is reported when the SDK starts
 //   --events-collector URL        send events to this collector (http or https; "" turns it off)
 //   --revenue-dependencies STATUS the revenue SDK's dependency check answers STATUS
 //   --conversion-data-error TEXT  the install's conversion data fails with TEXT

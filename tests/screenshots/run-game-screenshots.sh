@@ -2,14 +2,13 @@
 # Screenshot test of the game screen on the desktop build under Xvfb: a fresh game at level start
 # (the player consents in the form of the loading screen first, and the banner has loaded), the
 # same behind a phone's notch and home indicator, a game after some play and, in a window of a
-# phone's shape (390 x 844), a game after an hour of play (saved games that the headless player
-# rushline-sim leaves in temporary data directories), the played game on a phone's shape with
-# colour-blind lines and with large text turned on in the settings, and an interstitial on screen
-# during play
-# (an install from a campaign without cooldowns; the tuning panel opens all stations but one, and
-# the stations opened after the fifth ask for an interstitial), each compared with its stored
-# reference picture. A further check: behind the notch, the band at the top of the screen must
-# change (the header moved down into the safe area).
+# phone's shape (390 x 844), a game after an hour of play and its statistics popup (saved games
+# that the headless player rushline-sim leaves in temporary data directories), the played game on
+# a phone's shape with colour-blind lines and with large text turned on in the settings, and an
+# interstitial on screen during play (an install from a campaign without cooldowns; the tuning
+# panel opens all stations but one, and the stations opened after the fifth ask for an
+# interstitial), each compared with its stored reference picture. A further check: behind the
+# notch, the band at the top of the screen must change (the header moved down into the safe area).
 #
 #   run-game-screenshots.sh RUSHLINE RUSHLINE_SIM COMPARE REFERENCE_DIR OUTPUT_DIR
 #
@@ -20,6 +19,7 @@ set -euo pipefail
 rushline=$1 sim=$2 compare=$3 reference=$4 out=$5
 mkdir -p "$out"
 source "$(dirname "$0")/start-xvfb.sh"
+source "$(dirname "$0")/references.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 shoot() {  # NAME DATA_DIR WIDTH HEIGHT [extra rushline arguments...]
@@ -46,6 +46,8 @@ shoot game-played "$out/data-played" 540 960
 # An hour of it, on a phone's shape: the third map, a network wider than the screen is high.
 "$sim" --data-dir "$out/data-hour" --seconds 3600 --fps 20 --bot greedy >/dev/null
 shoot game-hour-phone "$out/data-hour" 390 844
+# The same game's statistics, opened with a tap on their header button, behind a notch.
+shoot game-stats-phone "$out/data-hour" 390 844 --notch --tap 30,73@200
 
 # The played game on a phone's shape with an accessibility switch turned on in the settings (the
 # settings button, the switch, then the popup's close): colour-blind lines, and large text.
@@ -60,18 +62,9 @@ for shot in "game-colour-blind-phone 97 313" "game-large-text-phone 195 313"; do
   shoot "$name" "$out/data-$name" 390 844 --frames 300 $(settings_switch "$x" "$y")
 done
 
-names=(game-start game-notch game-played game-hour-phone game-interstitial game-colour-blind-phone
-       game-large-text-phone)
-if [[ "${RUSHLINE_UPDATE_SCREENSHOTS:-}" == "1" ]]; then
-  for name in "${names[@]}"; do cp "$out/$name.png" "$reference/"; done
-  echo "references updated in $reference"
-fi
-
 status=0
-for name in "${names[@]}"; do
-  "$compare" "$out/$name.png" "$reference/$name.png" --tolerance 12 --max-fraction 0.005 \
-    --diff "$out/$name-diff.png" || { echo "FAIL: $name differs from its reference (see $out/$name-diff.png)"; status=1; }
-done
+check_references "$compare" "$reference" "$out" game-start game-notch game-played game-hour-phone \
+  game-stats-phone game-interstitial game-colour-blind-phone game-large-text-phone || status=1
 # 540 x 960 window: the notch moves the header down to end near y 168. (The map is framed in the
 # part of the screen left between the header and the cards, so it moves with them.)
 "$compare" "$out/game-notch.png" "$out/game-start.png" --region 0,0,540,160 \

@@ -16,9 +16,9 @@ TEST(SimOptions, DefaultsWithoutArguments) {
 }
 
 TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
-    const auto r = SimOptionsParser::Parse(
-        std::vector<std::string>{"--data-dir", "/tmp/x", "--seconds=3600", "--fps", "30",
-                                 "--seed=42", "--bot", "greedy", "--report", "out.csv", "--state"});
+    const auto r = SimOptionsParser::Parse(std::vector<std::string>{
+        "--data-dir", "/tmp/x", "--seconds=3600", "--fps", "30", "--seed=42", "--bot", "greedy",
+        "--report", "out.csv", "--state", "--save-log", "saves.jsonl"});
     ASSERT_TRUE(r.options.has_value()) << r.error;
     EXPECT_EQ(r.options->dataDir, "/tmp/x");
     EXPECT_EQ(r.options->seconds, 3600.0);
@@ -27,6 +27,7 @@ TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(r.options->bot, SimBotKind::Greedy);
     EXPECT_EQ(r.options->reportPath, "out.csv");
     EXPECT_TRUE(r.options->printState);
+    EXPECT_EQ(r.options->saveLogPath, "saves.jsonl");
 }
 
 TEST(SimOptions, RejectsBadCommandLinesWithAReason) {
@@ -40,7 +41,7 @@ TEST(SimOptions, RejectsBadCommandLinesWithAReason) {
         {"--bot", "smart"},    {"--bot"},
         {"--data-dir", ""},    {"--report="},
         {"--frobnicate"},      {"extra"},
-        {"--state=yes"},
+        {"--state=yes"},       {"--save-log"},
     };
     for (const auto& args : bad) {
         const auto r = SimOptionsParser::Parse(args);
@@ -51,8 +52,8 @@ TEST(SimOptions, RejectsBadCommandLinesWithAReason) {
 
 TEST(SimOptions, UsageNamesEveryOption) {
     const std::string usage = SimOptionsParser::Usage();
-    for (const char* name :
-         {"--data-dir", "--seconds", "--fps", "--seed", "--bot", "--report", "--state"}) {
+    for (const char* name : {"--data-dir", "--seconds", "--fps", "--seed", "--bot", "--report",
+                             "--state", "--save-log"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
     // A player reads it: it speaks of the game, not of the engine's scenes.

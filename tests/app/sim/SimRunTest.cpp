@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -134,6 +136,28 @@ TEST(SimRun, AFinalSaveThatFailsEndsWithStatusThree) {
     EXPECT_EQ(Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 1").status, 0);
 }
 
+TEST(SimRun, ASaveAnotherCopyIsPlayingOnIsRefusedAndLeftAsItWas) {
+    ScratchDir scratch;
+    const std::string store = scratch / "d/preferences.sqlite";
+    // This test process is the copy that plays: it holds the save while the second one starts.
+    engine::SqlitePreferences playing(store);
+    playing.SetInt("CurLevelIndex", 2);
+    ASSERT_TRUE(playing.Save());
+
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 60 --bot greedy --state");
+    EXPECT_EQ(run.status, 5) << run.err;
+    EXPECT_NE(run.err.find(store), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("another copy"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "nothing was played, so there is no state to print";
+    EXPECT_FALSE(std::filesystem::exists(scratch / "d/events.sqlite"));
+
+    // The first copy still saves what it plays.
+    playing.SetInt("CurLevelIndex", 3);
+    EXPECT_TRUE(playing.Save());
+    EXPECT_EQ(playing.GetInt("CurLevelIndex", -1), 3);
+}
+
 TEST(SimRun, ALevelFileThatCannotBeReadEndsWithStatusFourAndLeavesTheSave) {
     ScratchDir scratch;
     const std::filesystem::path assets = std::filesystem::path(RUSHLINE_SOURCE_DIR) / "assets";
@@ -192,6 +216,28 @@ TEST(SimRun, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(sa, sb);
 }
 
+TEST(SimRun, TheBotGetsPastTheLoadingScreenWhateverTheConsentServiceDoes) {
+    const struct {
+        const char* what;
+        const char* options;
+    } rows[] = {
+        {"the consent form", ""},
+        {"our terms", "--consent region=notRequired"},
+        {"a failing consent service", "--consent updateFailures=-1"},
+        {"a form that never loads", "--consent formLoadFailures=-1"},
+        {"with ads", "--consent region=notRequired --ads"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScratchDir scratch;
+        const SimResult run = Sim(scratch, "--data-dir " + (scratch / "d") +
+                                               " --seconds 60 --bot greedy --state " + row.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(run.State()["gameData"]["openedStationsCount"].get<int>(), 0)
+            << "the bot never played";
+    }
+}
+
 TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     ScratchDir scratch;
     const SimResult run =
@@ -201,13 +247,84 @@ TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     const std::string csv = ReadAll(scratch / "report.csv");
     EXPECT_EQ(csv.rfind("seconds,money,money_per_second,level_index,stations_open,metro_level,"
                         "upgrades_bought,rewarded_ads,interstitial_ads,banner_ads,"
-                        "events_per_minute\n",
+                        "events_per_minute,tutorial_step,tutorial_shows\n",
                         0),
               0u);
     EXPECT_NE(csv.find("\n60,"), std::string::npos);
     EXPECT_NE(csv.find("\n120,"), std::string::npos);
     EXPECT_NE(csv.find("\n180,"), std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+}
+
+TEST(SimRun, TheSaveLogHoldsEachSaveBeforeItIsMadeAndTheStoreHoldsTheLast) {
+    ScratchDir scratch;
+    const std::string log = scratch / "saves.jsonl";
+    const SimResult run = Sim(
+        scratch, "--data-dir " + (scratch / "d") + " --seconds 120 --bot greedy --save-log " + log);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(log);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    // Purchases, autosaves and the quit: many saves, each announced, then its outcome.
+    ASSERT_GT(lines.size(), 10u);
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        ASSERT_EQ(lines[i + 1]["saved"], lines[i]["save"]);
+        EXPECT_EQ(lines[i + 1]["ok"], true);
+    }
+    engine::PreferenceTable logged;
+    for (const auto& [key, entry] : lines[lines.size() - 2]["entries"].items()) {
+        if (entry[0] == "i") {
+            logged[key] = entry[1].get<int>();
+        } else if (entry[0] == "f") {
+            logged[key] = static_cast<float>(entry[1].get<double>());
+        } else {
+            logged[key] = entry[1].get<std::string>();
+        }
+    }
+    const engine::SqlitePreferences store(scratch / "d/preferences.sqlite");
+    EXPECT_EQ(store.Entries(), logged);
+}
+
+TEST(SimRun, WithoutABotTheFirstTutorialStepWaitsForItsTap) {
+    ScratchDir scratch;
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 125 --bot none --report " +
+                         (scratch / "r.csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string csv = ReadAll(scratch / "r.csv");
+    EXPECT_NE(csv.find("\n60,"), std::string::npos);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);  // the header
+    while (std::getline(rows, row)) {
+        EXPECT_TRUE(row.ends_with(",0,BuyMetroStep")) << row;
+    }
+}
+
+// The bot taps where the hand is, as a new player would, and buys greedily besides.
+TEST(SimRun, TheGreedyBotPlaysThroughTheTutorial) {
+    ScratchDir scratch;
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") +
+                         " --seconds 2700 --bot greedy --state --report " + (scratch / "r.csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.State()["tutorialStep"], 4);
+    // The step of each minute never goes back, across the level change on the way.
+    std::istringstream rows(ReadAll(scratch / "r.csv"));
+    std::string row;
+    std::getline(rows, row);
+    int last = 0;
+    while (std::getline(rows, row)) {
+        const std::size_t shows = row.rfind(',');
+        const std::size_t step = row.rfind(',', shows - 1);
+        const int now = std::stoi(row.substr(step + 1, shows - step - 1));
+        EXPECT_GE(now, last) << row;
+        last = now;
+    }
+    EXPECT_EQ(last, 4);
 }
 
 TEST(SimRun, FramesLongerThanTheEngineCapStillCoverTheGameTimeAsked) {
