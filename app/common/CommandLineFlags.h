@@ -16,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/common/PlayFlags.h"
 #include "app/common/PlayOptions.h"
 #include "sdk/setup/SdkOptions.h"
 
@@ -25,7 +26,7 @@ class CommandLineFlags {
 public:
     /// Takes the text of one value: "" when it is stored, else why it is not a value of the
     /// option ("needs a whole number from 1 to 100000000, not 'ten'").
-    using Reader = std::function<std::string(const std::string&)>;
+    using Reader = PlayFlag::Reader;
 
     static std::unique_ptr<CLI::App> MakeApp(const std::string& description,
                                              const std::string& name);
@@ -38,14 +39,15 @@ public:
     static CLI::Option* AddValue(CLI::App& app, const std::string& name,
                                  const std::string& typeName, const std::string& help, Reader read,
                                  bool repeatable = false);
-    /// The flags of a run of the game: `--scene NAME`, `--frames N`, `--fixed-step`,
-    /// `--tap X,Y@FRAME` (repeatable), `--notch` or `--safe-area-insets T,R,B,L`, `--tuning-panel`.
+    /// The flags of a run of the game (PlayFlags).
     static void AddPlayFlags(CLI::App& app, PlayOptions& o);
     /// The flags of the SDK stand-ins (SdkOptions): `--ad-network`, `--consent`,
     /// `--install-attribution`, `--events-collector`, `--revenue-dependencies`,
     /// `--conversion-data-error`. From a page address (`fromAddress`) the install attribution
     /// is the JSON text itself, since a page cannot read a file.
     static void AddSdkFlags(CLI::App& app, sdk::SdkOptions& o, bool fromAddress = false);
+    /// Flags of a plain table (PlayFlags), handed to CLI11.
+    static void AddTable(CLI::App& app, std::vector<PlayFlag> flags);
 
     /// Parses `args` (after the program name) into the options bound to `app`; the error text,
     /// empty when they parse. A word no option takes is an "unknown argument".

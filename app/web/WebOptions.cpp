@@ -1,11 +1,12 @@
 #include "app/web/WebOptions.h"
 
-#include "app/common/CommandLineFlags.h"
+#include <algorithm>
+#include <utility>
+
+#include "app/common/PlayFlags.h"
 
 namespace web {
 namespace {
-
-using app::CommandLineFlags;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -51,53 +52,49 @@ bool ValidStoreName(std::string_view name) {
     return true;
 }
 
-std::unique_ptr<CLI::App> MakeApp(WebOptions& o) {
-    auto app = CommandLineFlags::MakeApp("The web page's address parameters.", "index.html");
-    CommandLineFlags::AddPlayFlags(*app, o);
-    CommandLineFlags::AddSdkFlags(*app, o.sdk, true);
-    app->add_flag("--screenshot", o.screenshot, "hand the last frame's picture to the page")
-        ->disable_flag_override();
-    CommandLineFlags::AddValue(*app, "--store", "NAME",
-                               "keep the preferences and the event log under their own keys",
-                               [&o](const std::string& name) -> std::string {
-                                   if (!ValidStoreName(name)) {
-                                       return "needs 1 to 64 letters, digits, '-', '_' or '.'";
-                                   }
-                                   o.storageKey = "rushline.preferences." + name;
-                                   o.eventLogSuffix = "." + name;
-                                   return {};
-                               });
-    return app;
+/// The play flags, the SDK stand-ins' and the page's own, without their dashes.
+std::vector<app::PlayFlag> FlagsFor(WebOptions& o) {
+    std::vector<app::PlayFlag> flags = app::PlayFlags::For(o);
+    for (app::PlayFlag& flag : app::PlayFlags::ForSdk(o.sdk, true)) {
+        flags.push_back(std::move(flag));
+    }
+    flags.push_back(app::PlayFlag::Switch("--screenshot",
+                                          "hand the last frame's picture to the page",
+                                          [&o] { o.screenshot = true; }));
+    flags.push_back(app::PlayFlag::Value(
+        "--store", "NAME", "keep the preferences and the event log under their own keys",
+        [&o](const std::string& name) -> std::string {
+            if (!ValidStoreName(name)) {
+                return "needs 1 to 64 letters, digits, '-', "
+                       "'_' or '.'";
+            }
+            o.storageKey = "rushline.preferences." + name;
+            o.eventLogSuffix = "." + name;
+            return {};
+        }));
+    for (app::PlayFlag& flag : flags) {
+        flag.name.erase(0, 2);
+    }
+    return flags;
 }
 
-/// One parameter of the address as the command line would give it; empty for one to ignore,
-/// with a warning when it names a flag but gives it a value.
-std::vector<std::string> AsArguments(CLI::App& app, const std::string& name,
-                                     const std::string& value, bool hasValue, WebOptions& o) {
-    const CLI::Option* option = name.empty() ? nullptr : app.get_option_no_throw("--" + name);
-    if (option == nullptr) {
-        return {};  // not ours
-    }
-    if (option->get_expected_min() == 0) {
+/// Sets one parameter of the address; the warning when its value is not one the flag takes.
+std::string Apply(const app::PlayFlag& flag, const std::string& value, bool hasValue) {
+    if (flag.IsSwitch()) {
         if (hasValue && !value.empty() && value != "1" && value != "true") {
-            o.warnings.push_back(name + "=" + value + " ignored: takes no value");
-            return {};
+            return "takes no value";
         }
-        return {"--" + name};
+        flag.on();
+        return {};
     }
-    // "--name=value" keeps a value that starts with dashes a value; an empty one goes on its own,
-    // so the option's reader says what it needs.
-    if (value.empty()) {
-        return {"--" + name, value};
-    }
-    return {"--" + name + "=" + value};
+    return flag.read(value);
 }
 
 }  // namespace
 
 WebOptions WebOptions::Parse(std::string_view query) {
     WebOptions o;
-    const auto app = MakeApp(o);
+    const std::vector<app::PlayFlag> flags = FlagsFor(o);
     if (!query.empty() && query.front() == '?') {
         query.remove_prefix(1);
     }
@@ -109,16 +106,14 @@ WebOptions WebOptions::Parse(std::string_view query) {
         const std::string name = Decode(pair.substr(0, eq));
         const std::string value =
             eq == std::string_view::npos ? std::string() : Decode(pair.substr(eq + 1));
-        const auto args = AsArguments(*app, name, value, eq != std::string_view::npos, o);
-        if (args.empty()) {
-            continue;
+        const auto flag = std::find_if(flags.begin(), flags.end(),
+                                       [&name](const app::PlayFlag& f) { return f.name == name; });
+        if (flag == flags.end()) {
+            continue;  // not ours
         }
         // One parameter at a time, so a bad value is ignored alone.
-        if (std::string error = CommandLineFlags::Parse(*app, args); !error.empty()) {
-            const std::string prefix = "--" + name + ": ";
-            if (error.starts_with(prefix)) {
-                error.erase(0, prefix.size());
-            }
+        if (const std::string error = Apply(*flag, value, eq != std::string_view::npos);
+            !error.empty()) {
             o.warnings.push_back(name + "=" + value + " ignored: " + error);
         }
     }

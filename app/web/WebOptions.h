@@ -15,7 +15,8 @@
 // `tuning-panel` puts the developer's tuning panel in the game; without it a player never meets it.
 // The SDK parameters are the desktop's SDK flags (the install attribution as JSON text,
 // address-encoded). The parameters are the desktop's flags without their dashes, read by the same
-// CLI11 flags (app/common); a parameter without a value, or with "1" or "true", sets a flag. An
+// flag table (app/common/PlayFlags); a parameter without a value, or with "1" or "true", sets a
+// switch. An
 // address is public: unknown parameters are ignored (links carry all sorts), and a value that does
 // not parse is reported in `warnings` and ignored, so the game always starts.
 #pragma once

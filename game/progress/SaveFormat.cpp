@@ -1,14 +1,16 @@
 #include "game/progress/SaveFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <system_error>
 
 #include <fast_float/fast_float.h>
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 #include "engine/core/Calendar.h"
 
@@ -50,33 +52,53 @@ bool ReadDigits(std::string_view text, std::size_t at, std::size_t count, int& o
 // to_chars/from_chars, and its printf is not exact).
 
 /// The shortest round-trip digits of a finite, non-zero value without its sign, and the decimal
-/// exponent of the first digit: 1500 → {"15", 3}, 0.001 → {"1", -3}.
+/// exponent of the first digit: 1500 → {"15", 3}, 0.001 → {"1", -3}. Kept on the stack: every
+/// save writes dozens of numbers.
 struct Digits {
-    std::string digits;
+    char digits[32];  // at most 17 significant digits (a double's) are needed
+    int count = 0;
     int exponent = 0;
+
+    std::string_view View() const { return {digits, static_cast<std::size_t>(count)}; }
 };
 
 template <class T>
 Digits ShortestDigits(T value) {
     // {fmt}'s shortest form is fixed ("1500", "0.001") or scientific ("1.5e+16"), depending on
     // the size; either way it holds the digits and says where the point goes.
-    const std::string text = fmt::format("{}", std::fabs(value));
+    char buffer[64];
+    const auto written =
+        fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{}"), std::fabs(value));
+    const std::string_view text(buffer, std::min(written.size, sizeof buffer));
     const std::size_t e = text.find('e');
-    const std::string mantissa = text.substr(0, e);
+    const std::string_view mantissa = text.substr(0, e);
     const std::size_t point = mantissa.find('.');
-    std::string all = mantissa;
-    if (point != std::string::npos) {
-        all.erase(point, 1);
+
+    Digits d;
+    d.exponent = static_cast<int>(point == std::string_view::npos ? mantissa.size() : point) - 1;
+    if (e != std::string_view::npos) {
+        const char* from = text.data() + e + 1;
+        from += *from == '+' ? 1 : 0;
+        int shift = 0;
+        std::from_chars(from, text.data() + text.size(), shift);
+        d.exponent += shift;
     }
-    int exponent = static_cast<int>(point == std::string::npos ? mantissa.size() : point) - 1;
-    if (e != std::string::npos) {
-        exponent += std::atoi(text.c_str() + e + 1);
+    bool leading = true;
+    for (const char c : mantissa) {
+        if (c == '.') {
+            continue;
+        }
+        if (leading && c == '0') {
+            --d.exponent;  // "0.001": the first digit is further right
+            continue;
+        }
+        leading = false;
+        d.digits[d.count++] = c;
     }
-    const std::size_t first = all.find_first_not_of('0');
-    exponent -= static_cast<int>(first);
-    all.erase(0, first);
-    all.erase(all.find_last_not_of('0') + 1);
-    return {all, exponent};
+    while (d.count > 0 && d.digits[d.count - 1] == '0') {
+        --d.count;
+    }
+    return d;
 }
 
 /// The text std::to_chars writes: fixed or scientific, whichever is shorter (fixed on a tie),
@@ -90,30 +112,51 @@ std::string Shortest(T value) {
     if (std::isinf(value)) {
         return value < 0 ? "-inf" : "inf";
     }
-    const std::string sign = std::signbit(value) ? "-" : "";
+    const std::string_view sign = std::signbit(value) ? "-" : "";
     if (value == 0) {
-        return sign + "0";
+        return std::string(sign) + "0";
     }
-    const auto [digits, exponent] = ShortestDigits(value);
-    const int n = static_cast<int>(digits.size());
+    const Digits d = ShortestDigits(value);
+    const std::string_view digits = d.View();
+    const int n = d.count;
+    const int exponent = d.exponent;
 
-    std::string scientific = digits.substr(0, 1);
+    std::string scientific(sign);
+    scientific += digits[0];
     if (n > 1) {
         scientific += '.';
-        scientific.append(digits, 1);
+        scientific.append(digits.substr(1));
     }
-    scientific += fmt::format("e{}{:02}", exponent < 0 ? '-' : '+', std::abs(exponent));
+    scientific += exponent < 0 ? "e-" : "e+";
+    if (std::abs(exponent) < 10) {
+        scientific += '0';
+    }
+    scientific += std::to_string(std::abs(exponent));
 
-    std::string fixed;
+    std::string fixed(sign);
     if (exponent >= 0 && n <= exponent + 1) {
-        fixed = fmt::format("{:.0f}", std::fabs(static_cast<double>(value)));
+        if (exponent < std::numeric_limits<T>::digits10) {
+            // Below 10^digits10 every whole number is exact in T, so its shortest digits and
+            // zeros are its exact digits.
+            fixed.append(digits);
+            fixed.append(static_cast<std::size_t>(exponent + 1 - n), '0');
+        } else if (static_cast<std::size_t>(exponent) > scientific.size()) {
+            return scientific;  // the exact digits, at least `exponent` of them, are longer
+        } else {
+            fmt::format_to(std::back_inserter(fixed), FMT_COMPILE("{:.0f}"),
+                           std::fabs(static_cast<double>(value)));
+        }
     } else if (exponent >= 0) {
         const auto whole = static_cast<std::size_t>(exponent + 1);
-        fixed = digits.substr(0, whole) + "." + digits.substr(whole);
+        fixed.append(digits.substr(0, whole));
+        fixed += '.';
+        fixed.append(digits.substr(whole));
     } else {
-        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        fixed += "0.";
+        fixed.append(static_cast<std::size_t>(-exponent - 1), '0');
+        fixed.append(digits);
     }
-    return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+    return fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
 /// The whole text as a finite number, as std::from_chars reads it in the general format: no

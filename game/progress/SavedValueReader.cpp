@@ -15,24 +15,50 @@ namespace {
 constexpr std::size_t kShownBytes = 80;
 
 // The store answers a read of another kind with the caller's fallback, so a key holds an entry of
-// a kind exactly when two different fallbacks give the same answer.
-bool HoldsInt(const engine::PreferencesStore& store, std::string_view key) {
-    return store.GetInt(key, 0) == store.GetInt(key, 1);
+// a kind exactly when two different fallbacks give the same answer. The second read is only
+// needed when the first one gave its fallback back: a load reads every key this way.
+std::optional<int> IntEntry(const engine::PreferencesStore& store, std::string_view key) {
+    const int a = store.GetInt(key, 0);
+    if (a != 0 || store.GetInt(key, 1) == 0) {
+        return a;
+    }
+    return std::nullopt;
 }
 
-bool HoldsFloat(const engine::PreferencesStore& store, std::string_view key) {
-    // Bit for bit, so a stored NaN counts (the web toolchain's library has no std::bit_cast).
+std::optional<float> FloatEntry(const engine::PreferencesStore& store, std::string_view key) {
+    // Bit for bit, so a stored NaN or -0 counts (the web toolchain's library has no
+    // std::bit_cast).
+    const auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     const float a = store.GetFloat(key, 0.0f);
-    const float b = store.GetFloat(key, 1.0f);
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    if (!same(a, 0.0f) || same(store.GetFloat(key, 1.0f), 0.0f)) {
+        return a;
+    }
+    return std::nullopt;
 }
 
-bool HoldsString(const engine::PreferencesStore& store, std::string_view key) {
-    return store.GetString(key, "a") == store.GetString(key, "b");
+std::optional<std::string> StringEntry(const engine::PreferencesStore& store,
+                                       std::string_view key) {
+    std::string a = store.GetString(key, "a");
+    if (a != "a" || store.GetString(key, "b") == "a") {
+        return a;
+    }
+    return std::nullopt;
 }
 
 std::string NumberText(double value) {
     return SaveFormat::WriteDouble(value);
+}
+
+// The text of a fallback in a report. Only made when a value is reported: a load reads every
+// key, and nearly all of them are fine.
+std::string FallbackText(int value) {
+    return std::to_string(value);
+}
+std::string FallbackText(float value) {
+    return SaveFormat::WriteFloat(value);
+}
+std::string FallbackText(double value) {
+    return NumberText(value);
 }
 
 }  // namespace
@@ -60,52 +86,50 @@ int SavedValueReader::Int(std::string_view key, int fallback, SavedRange range) 
     if (!Has(key)) {
         return fallback;
     }
-    const std::string used = std::to_string(fallback);
-    if (!HoldsInt(*store_, key)) {
-        Report(key, Describe(key), "where a whole number belongs", used);
+    const std::optional<int> value = IntEntry(*store_, key);
+    if (!value) {
+        Report(key, Describe(key), "where a whole number belongs", FallbackText(fallback));
         return fallback;
     }
-    return InRange(key, store_->GetInt(key, fallback), fallback, range, used);
+    return InRange(key, *value, fallback, range);
 }
 
 float SavedValueReader::Float(std::string_view key, float fallback, SavedRange range) const {
     if (!Has(key)) {
         return fallback;
     }
-    const std::string used = SaveFormat::WriteFloat(fallback);
-    if (!HoldsFloat(*store_, key)) {
-        Report(key, Describe(key), "where a number belongs", used);
+    const std::optional<float> value = FloatEntry(*store_, key);
+    if (!value) {
+        Report(key, Describe(key), "where a number belongs", FallbackText(fallback));
         return fallback;
     }
-    return InRange(key, store_->GetFloat(key, fallback), fallback, range, used);
+    return InRange(key, *value, fallback, range);
 }
 
 template <class T>
-T SavedValueReader::InRange(std::string_view key, T value, T fallback, SavedRange range,
-                            const std::string& used) const {
+T SavedValueReader::InRange(std::string_view key, T value, T fallback, SavedRange range) const {
     if (!range.Contains(static_cast<double>(value))) {
-        Report(key, Describe(key), "outside " + range.Text(), used);
+        Report(key, Describe(key), "outside " + range.Text(), FallbackText(fallback));
         return fallback;
     }
     return value;
 }
 
 double SavedValueReader::TextDouble(std::string_view key, double fallback, SavedRange range) const {
-    const std::string used = NumberText(fallback);
-    const std::optional<std::string> text = String(key, used);
+    const std::optional<std::string> text = Text(key, [fallback] { return NumberText(fallback); });
     if (!text) {
         return fallback;
     }
     const std::optional<double> value = SaveFormat::ReadDouble(*text);
     if (!value) {
-        Report(key, Describe(key), "which is not a number", used);
+        Report(key, Describe(key), "which is not a number", NumberText(fallback));
         return fallback;
     }
-    return InRange(key, *value, fallback, range, used);
+    return InRange(key, *value, fallback, range);
 }
 
 std::string SavedValueReader::Date(std::string_view key, const std::string& fallback) const {
-    const std::optional<std::string> text = String(key, Quoted(fallback));
+    const std::optional<std::string> text = Text(key, [&fallback] { return Quoted(fallback); });
     if (!text) {
         return fallback;
     }
@@ -118,24 +142,29 @@ std::string SavedValueReader::Date(std::string_view key, const std::string& fall
 
 std::optional<std::string> SavedValueReader::String(std::string_view key,
                                                     std::string_view fallbackText) const {
+    return Text(key, [fallbackText] { return std::string(fallbackText); });
+}
+
+template <class UsedText>
+std::optional<std::string> SavedValueReader::Text(std::string_view key, UsedText used) const {
     if (!Has(key)) {
         return std::nullopt;
     }
-    if (!HoldsString(*store_, key)) {
-        Report(key, Describe(key), "where a text belongs", fallbackText);
-        return std::nullopt;
+    std::optional<std::string> value = StringEntry(*store_, key);
+    if (!value) {
+        Report(key, Describe(key), "where a text belongs", used());
     }
-    return store_->GetString(key);
+    return value;
 }
 
 // ---- reports ----------------------------------------------------------------------------------
 
 std::string SavedValueReader::Describe(std::string_view key) const {
-    if (HoldsString(*store_, key)) {
-        return Quoted(store_->GetString(key));
+    if (const std::optional<std::string> text = StringEntry(*store_, key)) {
+        return Quoted(*text);
     }
-    if (HoldsFloat(*store_, key)) {
-        return "the float " + SaveFormat::WriteFloat(store_->GetFloat(key));
+    if (const std::optional<float> number = FloatEntry(*store_, key)) {
+        return "the float " + SaveFormat::WriteFloat(*number);
     }
     return "the whole number " + std::to_string(store_->GetInt(key));
 }

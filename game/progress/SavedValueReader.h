@@ -61,10 +61,12 @@ public:
 private:
     /// What `key` holds, as a report shows it: "\"abc\"", "the float 1.5", …
     std::string Describe(std::string_view key) const;
-    /// `value` when it is inside `range`; else `fallback`, reported with `used` as its text.
+    /// `value` when it is inside `range`; else `fallback`, reported.
     template <class T>
-    T InRange(std::string_view key, T value, T fallback, SavedRange range,
-              const std::string& used) const;
+    T InRange(std::string_view key, T value, T fallback, SavedRange range) const;
+    /// String(), with the text of what is used instead made by `used()` only for a report.
+    template <class UsedText>
+    std::optional<std::string> Text(std::string_view key, UsedText used) const;
 
     const engine::PreferencesStore* store_;
 };

@@ -63,9 +63,9 @@ PHONE_RATE_US = (584, 1146)      # centre of "Rate us" in the open settings
 PHONE_PRIVACY = (584, 1286)      # centre of "Privacy policy" in the open settings
 PHONE_EXPORT_EVENTS = (584, 1566)  # centre of "Export event log" in the open settings
 PHONE_SAVE_BACKUPS = (584, 1706) # centre of "Save and backups" in the open settings
-PHONE_EXPORT = (585, 1060)       # centre of "Export save" in the open "Save and backups"
-PHONE_IMPORT = (585, 1223)       # centre of "Import save" there
-PHONE_REPLACE = (785, 1590)      # centre of the answer that replaces the game ("Import", "Restore")
+PHONE_EXPORT = (585, 980)        # centre of "Export save" in the open "Save and backups"
+PHONE_IMPORT = (585, 1143)       # centre of "Import save" there
+PHONE_REPLACE = (785, 1510)      # centre of the answer that replaces the game ("Import", "Restore")
 PHONE_OPEN_ALL_BUT_ONE = (237, 1841)  # the tuning panel's "Open all but one" there
 PHONE_PANEL_CLOSE = (931, 1975)       # and its "Close"
 PHONE_FRAMES = 340               # frames of every phone picture: start-up glides and popups have ended
@@ -1025,8 +1025,12 @@ class Suite:
         store, played, _ = self.phone_played_store("phone-export", 120)
         driver.cdp("Browser.grantPermissions", {"origin": self.origin, "permissions": [
             "clipboardReadWrite", "clipboardSanitizedWrite"]})
-        taps = "&tap=%d,%d@40&tap=%d,%d@80&tap=%d,%d@120" % (PHONE_SETTINGS + PHONE_SAVE_BACKUPS + PHONE_EXPORT)
-        self.phone_play_until("store=" + store + taps, "rushline.steps > 200", "the export")
+        # The headless player consented: its saved game goes straight past the loading screen.
+        taps = "&tap=%d,%d@%d&tap=%d,%d@%d&tap=%d,%d@%d" % (
+            PHONE_SETTINGS + (PLAY_FRAME + 20,) + PHONE_SAVE_BACKUPS + (PLAY_FRAME + 60,)
+            + PHONE_EXPORT + (PLAY_FRAME + 100,))
+        self.phone_play_until("store=" + store + taps, "rushline.steps > %d" % (PLAY_FRAME + 160),
+                              "the export")
         self.phone_picture("web-phone-save-exported.png")
         # On the clipboard, or (where the browser refuses a copy the player's tap did not start)
         # in the page's box for the player to copy.
@@ -1047,12 +1051,16 @@ class Suite:
         self.phone_storage(fresh)
         driver.js_async("var done = arguments[1];"
                         "navigator.clipboard.writeText(arguments[0]).then(done, done);", code)
-        taps = "&tap=%d,%d@40&tap=%d,%d@80&tap=%d,%d@120" % (PHONE_SETTINGS + PHONE_SAVE_BACKUPS + PHONE_IMPORT)
-        self.phone_play_until("store=" + fresh + taps, "rushline.steps > 180", "the import")
+        # A fresh install consents on the loading screen first.
+        taps = phone_consent() + "&tap=%d,%d@%d&tap=%d,%d@%d&tap=%d,%d@%d" % (
+            PHONE_SETTINGS + (PLAY_FRAME + 20,) + PHONE_SAVE_BACKUPS + (PLAY_FRAME + 60,)
+            + PHONE_IMPORT + (PLAY_FRAME + 100,))
+        self.phone_play_until("store=" + fresh + taps, "rushline.steps > %d" % (PLAY_FRAME + 140),
+                              "the import")
         if driver.js("return !!%s;" % self.TEXT_BOX):
             driver.js("%s.value = arguments[0];"
                       "document.querySelectorAll('#rushline-text-box button')[1].click();" % self.TEXT_BOX, code)
-        driver.wait("rushline.steps > 240", what="the pasted code")
+        driver.wait("rushline.steps > %d" % (PLAY_FRAME + 200), what="the pasted code")
         self.phone_picture("web-phone-import-question.png")
         steps = driver.js("return rushline.steps;")
         driver.touch([(PHONE_REPLACE[0] / PHONE[2], PHONE_REPLACE[1] / PHONE[2])])
@@ -1080,7 +1088,10 @@ class Suite:
         driver.js("localStorage.setItem('rushline.preferences.' + arguments[0] + '.backup-1', arguments[1]);",
                   store, code)
         # The damaged store is reported (an error line) and the offer comes on the first frame.
-        self.phone_play_until("store=" + store, "rushline.steps > 60", "the offer")
+        # A store found damaged has lost the consent with the rest: the player consents again,
+        # then the offer comes on the game's first frame.
+        self.phone_play_until("store=" + store + phone_consent(), "rushline.steps > %d" % (PLAY_FRAME + 60),
+                              "the offer")
         offer = self.phone_picture("web-phone-damaged-offer.png")
         middle = self.differing_in_page(driver, "data:image/png;base64," + base64.b64encode(offer).decode(),
                                         start, [100, 800, 1070, 1700])

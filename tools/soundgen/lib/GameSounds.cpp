@@ -139,7 +139,7 @@ Signal GameSounds::Ambient() {
 
 std::vector<GameSounds::Entry> GameSounds::All() {
     return {
-        {"sounds/ambient.ogg", &GameSounds::Ambient, true, 0.3f},
+        {"sounds/ambient.ogg", &GameSounds::Ambient, true, 0.1f},
         {"sounds/button_click.wav", &GameSounds::ButtonClick, false, 0.0f},
         {"sounds/win.ogg", &GameSounds::Win, true, 0.4f},
         {"sounds/money.ogg", &GameSounds::Money, true, 0.4f},
