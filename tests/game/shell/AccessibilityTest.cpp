@@ -2,9 +2,9 @@
 // with a tap, shows at once in what the screen draws (the render list, with the real font where
 // text is measured), and is still on after a restart. Colour-blind lines recolour the map and
 // letter its stations; large text grows the texts without one leaving its box, on a desktop
-// window, a phone and a phone with a notch; less motion takes the glides and bounces away
-// without changing a step of the game; a screen reader hears popups open and the money's
-// milestones.
+// window, a phone and a phone with a notch; less motion takes the glides, bounces and the
+// tutorial hand's tapping away without changing a step of the game; a screen reader hears popups
+// open and the money's milestones.
 //
 // [SECTION] fixture
 // [SECTION] colour-blind lines
@@ -44,8 +44,13 @@
 #include "game/shell/CameraManager.h"
 #include "game/shell/Popup.h"
 #include "game/shell/RateUsPopup.h"
+#include "game/shell/RestoreBackupPopup.h"
+#include "game/shell/SaveBackupsPopup.h"
 #include "game/shell/SettingsPopup.h"
 #include "game/shell/WinPopup.h"
+#include "game/stats/StatsPopup.h"
+#include "game/tutorial/PointerHand.h"
+#include "game/tutorial/TutorialScene.h"
 #include "game/ui/Palette.h"
 #include "tests/game/shell/GameScreenFixture.h"
 
@@ -306,7 +311,8 @@ TEST_P(LargeTextTest, TextsGrowWhereTheyHaveRoomAndNoneLeavesItsBox) {
     ExpectTextsFit(game.Draw(), "the settings");
     std::vector<std::string> controls;
     for (const char* c : {"Music", "Sounds", "Vibration", "ColourBlind", "LargeText", "LessMotion",
-                          "Rows/RateUs", "Rows/Policy", "Version", "Close"}) {
+                          "Rows/RateUs", "Rows/Policy", "Rows/PrivacySettings", "Rows/ExportEvents",
+                          "Rows/SaveBackups", "Version", "Close"}) {
         if (RectOf(game.h, kSettings + std::string(c)).width > 0.0f) {
             controls.push_back(kSettings + std::string(c));
         }
@@ -320,14 +326,21 @@ TEST_P(LargeTextTest, TextsGrowWhereTheyHaveRoomAndNoneLeavesItsBox) {
     ASSERT_TRUE(game.h.TapObject(std::string(kSettings) + "Close"));
     game.h.RunFrames(1);
 
-    Popup::Show<RateUsPopup>();
-    game.h.RunFrames(1);
-    expectInside("ShellCanvas/Popups/RateUsPopup/Panel");
-    ExpectTextsFit(game.Draw(), "rate us");
-    Popup::Show<WinPopup>();
-    game.h.RunFrames(1);
-    expectInside("ShellCanvas/Popups/WinPopup/Panel");
-    ExpectTextsFit(game.Draw(), "level complete");
+    struct Shown {
+        void (*show)();
+        const char* panel;
+    };
+    for (const Shown& p :
+         {Shown{[] { Popup::Show<RateUsPopup>(); }, "RateUsPopup/Panel"},
+          Shown{[] { Popup::Show<WinPopup>(); }, "WinPopup/Panel"},
+          Shown{[] { Popup::Show<StatsPopup>(); }, "StatsPopup/SafeArea/Panel"},
+          Shown{[] { Popup::Show<SaveBackupsPopup>(); }, "SaveBackupsPopup/Panel"},
+          Shown{[] { Popup::Show<RestoreBackupPopup>(); }, "RestoreBackupPopup/Panel"}}) {
+        p.show();
+        game.h.RunFrames(1);
+        expectInside(std::string("ShellCanvas/Popups/") + p.panel);
+        ExpectTextsFit(game.Draw(), p.panel);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -409,6 +422,21 @@ TEST(AccessibilityTest, LessMotionJumpsTheCameraAndOpensPanelsAtOnce) {
         EXPECT_EQ(game.ShowsOn("LessMotion"), c.expectStill);
         ASSERT_TRUE(game.h.TapObject(std::string(kSettings) + "Close"));
         game.h.RunFrames(1);
+
+        // The tutorial's hand over the first station taps, or holds its pressed picture.
+        const PointerHand* hand = game.Rt().FindComponent<PointerHand>();
+        ASSERT_NE(hand, nullptr);
+        ASSERT_TRUE(hand->GetGameObject().ActiveInHierarchy()) << "no tutorial hand";
+        std::set<int> shown;
+        for (int f = 0; f < 60; ++f) {
+            game.h.RunFrames(1);
+            shown.insert(hand->FrameIndex());
+        }
+        if (c.expectStill) {
+            EXPECT_EQ(shown, std::set<int>{TutorialScene::kHandStillFrame});
+        } else {
+            EXPECT_GT(shown.size(), 3u);
+        }
 
         CameraManager* manager = engine::Camera::Main(game.Rt())->GetComponent<CameraManager>();
         const engine::Vector3 before = manager->GetTransform().Position();
