@@ -14,11 +14,13 @@
 //   rushline.announce(text)       hands text to screen readers (the polite live region #announcer)
 //   rushline.announcements        every text announced so far
 //   rushline.prefersReducedMotion()  whether the player asked the system for less motion
+//   rushline.offline        what keeps the game's files for starting without a network: "worker"
+//                           once registered, "none" where the browser gives no service worker
 // and the steps of the start-up as marks on the page's timeline ("rushline:files", "rushline:
 // code", then the game's "rushline:context", "rushline:renderer", "rushline:font",
 // "rushline:scene" and "rushline:first-frame"; performance.getEntriesByType("mark")).
 //
-// Sections: [indicator] [window.rushline] [download] [module] [gestures]
+// Sections: [indicator] [window.rushline] [download] [module] [offline] [gestures]
 "use strict";
 (function () {
   // ---- [indicator] ------------------------------------------------------------------------
@@ -64,13 +66,17 @@
       while (announcer.childNodes.length > kAnnouncementsKept) announcer.removeChild(announcer.firstChild);
     },
     prefersReducedMotion: function () { return !!(reducedMotion && reducedMotion.matches); },
+    offline: null,
     report: function (level, text) {
       this.messages.push({ level: level, text: text });
       (level === "error" ? console.error : console.warn)("Rushline: " + text);
       if (level === "error") fail("Rushline cannot start: " + text);
     },
     loaded: function () { setStatus("Starting…"); bar.style.width = "100%"; },
-    onFirstFrame: hideLoading,
+    onFirstFrame: function () {
+      hideLoading();
+      keepOffline();
+    },
     deliverScreenshot: function (url) {
       this.screenshot = url;
       var pending = waiters;
@@ -258,6 +264,63 @@
   });
 
   load();
+
+  // ---- [offline] --------------------------------------------------------------------------
+  // Once the game is on screen (not to slow the first visit down), service-worker.js is asked
+  // to keep this build's files so that the next start needs no network. A newer build on the
+  // server gets a worker of its own that waits for us: the banner offers to reload into it.
+  // Where the browser gives no service worker (file:, http from an address other than this
+  // machine's) the page loads from the network every time, as without one.
+  var update = document.getElementById("update");
+  var takingOver = false;
+
+  function canKeepOffline() {
+    return "serviceWorker" in navigator && window.isSecureContext && /^https?:$/.test(location.protocol);
+  }
+
+  function offerUpdate() { update.hidden = false; }
+
+  function watchInstall(worker) {
+    if (!worker) return;
+    worker.addEventListener("statechange", function () {
+      if (worker.state === "installed" && navigator.serviceWorker.controller) offerUpdate();
+    });
+  }
+
+  function keepOffline() {
+    if (window.rushline.offline) return;
+    if (!canKeepOffline()) {
+      window.rushline.offline = "none";
+      return;
+    }
+    var workers = navigator.serviceWorker;
+    workers.register("service-worker.js", { updateViaCache: "none" }).then(function (registration) {
+      window.rushline.offline = "worker";
+      if (registration.waiting && workers.controller) offerUpdate();
+      watchInstall(registration.installing);
+      registration.addEventListener("updatefound", function () { watchInstall(registration.installing); });
+      // A phone keeps a page for days: look for a new build whenever it comes back.
+      document.addEventListener("visibilitychange", function () {
+        if (document.visibilityState === "visible") registration.update().catch(function () {});
+      });
+      update.querySelector("button").addEventListener("click", function () {
+        takingOver = true;
+        if (registration.waiting) registration.waiting.postMessage("rushline:take-over");
+        else location.reload();  // another page of the game has already taken the new build
+      });
+    }, function (error) {
+      window.rushline.offline = "none";
+      console.warn("Rushline: the game's files are not kept for offline play (" + error + ")");
+    });
+  }
+
+  if (canKeepOffline()) {
+    // A new build took over: on our request, or while this page was still loading, when what is
+    // still to come would be of the new build and what has arrived of the old.
+    navigator.serviceWorker.addEventListener("controllerchange", function () {
+      if (takingOver || !window.rushline.firstFrameMs) location.reload();
+    });
+  }
 
   // ---- [gestures] -------------------------------------------------------------------------
   // No context menu, pinch zoom (iOS ignores user-scalable=no), or pull-to-refresh over the game.

@@ -1,10 +1,56 @@
 #include "engine/web/WebCanvas.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+// clang-format off
+// The browser's own reason for refusing a WebGL context: the statusMessage of the
+// "webglcontextcreationerror" event it fires at the canvas while refusing. A browser with WebGL
+// turned off altogether may have no WebGLRenderingContext at all (and fire nothing), and the
+// context creation would then stop on a ReferenceError: 0 tells the caller not to try.
+EM_JS(int, rushline_watch_context_refusal, (const char* selector), {
+    if (typeof WebGLRenderingContext === "undefined") return 0;
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas) return 1;
+    var watch = { canvas: canvas, reason: "" };
+    watch.listener = function(e) { watch.reason = e.statusMessage || ""; };
+    canvas.addEventListener("webglcontextcreationerror", watch.listener);
+    Module.rushlineContextRefusal = watch;
+    return 1;
+});
+
+// The reason seen since the watch began (malloc'd UTF-8; null when none), and the watch ends.
+EM_JS(char*, rushline_take_context_refusal, (), {
+    var watch = Module.rushlineContextRefusal;
+    delete Module.rushlineContextRefusal;
+    if (!watch) return 0;
+    watch.canvas.removeEventListener("webglcontextcreationerror", watch.listener);
+    if (!watch.reason) return 0;
+    var size = lengthBytesUTF8(watch.reason) + 1;
+    var p = _malloc(size);
+    stringToUTF8(watch.reason, p, size);
+    return p;
+});
+// clang-format on
+
+namespace {
+
+std::string TakeContextRefusal() {
+    char* text = rushline_take_context_refusal();
+    if (text == nullptr) {
+        return {};
+    }
+    std::string reason(text);
+    std::free(text);
+    return reason;
+}
+
+}  // namespace
 
 namespace engine {
 
@@ -32,10 +78,18 @@ bool WebCanvas::CreateContext(std::string* error) {
     // The renderer needs no WebGL extension; turning them all on costs tens of milliseconds
     // before the first frame on some browsers.
     attributes.enableExtensionsByDefault = false;
+    if (rushline_watch_context_refusal(selector_.c_str()) == 0) {
+        if (error != nullptr) {
+            *error = "this browser gave no WebGL context (WebGL is turned off or not supported)";
+        }
+        return false;
+    }
     context_ = emscripten_webgl_create_context(selector_.c_str(), &attributes);
+    const std::string refusal = TakeContextRefusal();
     if (context_ <= 0) {
         if (error != nullptr) {
-            *error = "this browser gave no WebGL context (error " + std::to_string(context_) + ")";
+            *error = "this browser gave no WebGL context (" +
+                     (refusal.empty() ? "error " + std::to_string(context_) : refusal) + ")";
         }
         context_ = 0;
         return false;

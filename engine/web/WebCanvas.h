@@ -22,7 +22,8 @@ public:
     WebCanvas& operator=(const WebCanvas&) = delete;
 
     /// Makes a WebGL 1 context (no alpha, depth, stencil or multisampling: the renderer
-    /// smooths its own edges) and makes it current. False with a reason when WebGL is missing.
+    /// smooths its own edges) and makes it current. False with a reason when WebGL is missing:
+    /// the browser's own where it gives one.
     bool CreateContext(std::string* error);
 
     /// Matches the drawing buffer to the element's CSS size; true when the size changed.

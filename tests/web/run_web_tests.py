@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Tests of the web build in headless Chromium, driven through chromedriver (WebDriver).
+"""Tests of the web build in headless Chromium, driven through chromedriver (WebDriver), or
+with --browser webkit in WebKitGTK's MiniBrowser through WebKitWebDriver on an X display
+(run-webkit-tests.sh gives it an Xvfb of its own; what needs Chrome's DevTools is skipped there).
 
     run_web_tests.py --build BUILD_DIR [--chromium PATH] [--chromedriver PATH] [--sim PATH]
+                     [--browser chromium|webkit] [--webkit-driver PATH] [--webkit-browser PATH]
                      [--update-references] [--artifacts DIR] [--measure [--compare BUILD_DIR]]
-                     [--only TEXT]
+                     [--only TEXT] [--skip TEXT]
 
 BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The sample page is
 checked against a stored reference picture, a scripted tap and a real touch must change the
@@ -20,14 +23,18 @@ it is hidden while the browser still animates it) must run no frame, no simulati
 no picture, and a still picture must be drawn once and stay on screen; and the web backends
 (local-storage preferences, fetch HEAD requests, page lifecycle, touch input, window.open,
 vibration, safe area) are exercised in web-checks, which also write the save's numbers as the
-desktop does (reference/number-texts.digest). Exit status: 0 all
-passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
+desktop does (reference/number-texts.digest). A copy of the site served as a deploy serves it
+must start a second time with its server stopped (its service worker), and a new build copied
+over it must be refused while half copied, then offered ("A new version is ready — Reload") and
+reloaded into. Exit status: 0 all passed, 1 a test failed, 77 nothing to test (no web build), as CTest's SKIP_RETURN_CODE.
 
 Everything runs on 127.0.0.1: a small HTTP server for the pages and the requests under test, a
-second one for a foreign origin. Debian's chromium and chromium-driver only; nothing downloaded.
+second one for a foreign origin. Debian's chromium, chromium-driver and webkit2gtk-driver only;
+nothing downloaded.
 """
 import argparse
 import base64
+import glob
 import gzip
 import http.server
 import json
@@ -50,6 +57,8 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVE_WEB = os.path.join(HERE, "..", "..", "scripts", "web-server.py")
 REFERENCES = os.path.join(HERE, "reference")
+sys.path.insert(0, os.path.join(HERE, "..", "..", "cmake"))
+import write_service_worker  # noqa: E402 (the build's writer of the worker's file list)
 WIDTH, HEIGHT = 540, 960
 BUTTON = (270, 620)              # centre of the sample's "Tap me" button, pixels from the top-left
 BUTTON_BOX = (140, 590, 400, 650)  # left, top, right, bottom of its caption area
@@ -201,6 +210,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if path == "/__test/hang":
             self.stop.wait(30)
             return None
+        if path.endswith("/service-worker.js"):
+            # No worker from here: it would answer the pages from its cache, whatever a test
+            # refuses. The offline tests serve a copy of the site of their own.
+            return self.answer(404)
         for prefix, root in self.roots.items():
             if path.startswith(prefix):
                 self.directory = root
@@ -244,35 +257,43 @@ def start_server(handler):
     return server, "http://127.0.0.1:%d" % server.server_address[1]
 
 
-def free_port():
+def free_port(address="127.0.0.1"):
     with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
+        s.bind((address, 0))
         return s.getsockname()[1]
+
+
+def outside_address():
+    """This machine's IPv4 address on its network (not a loopback one), or None. Connecting a
+    UDP socket sends nothing: it only picks the address a packet would leave from."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+        try:
+            s.connect(("10.255.255.255", 9))
+            address = s.getsockname()[0]
+        except OSError:
+            return None
+    return None if address.startswith("127.") or address == "0.0.0.0" else address
 
 
 # ---- WebDriver ------------------------------------------------------------------------------
 
 class WebDriver:
-    def __init__(self, chromedriver, chromium, mobile=True, device=None):
+    """Debian's chromium, headless, through chromedriver."""
+    name = "chromium"
+    touch_screen = True  # touch actions arrive as touch events
+    preload_reaches_fetch = True  # a file preloaded by the page is not downloaded again by fetch()
+    no_webgl_arguments = ("--disable-webgl",)
+
+    def __init__(self, chromedriver, chromium, mobile=True, device=None, arguments=()):
         """device: (CSS width, CSS height, pixel ratio) of the emulated phone; the default is a
-        540 x 960 screen at one device pixel per CSS pixel."""
+        540 x 960 screen at one device pixel per CSS pixel. arguments: more for the browser."""
         width, height, ratio = device or (WIDTH, HEIGHT, 1.0)
         self.chromedriver, self.chromium = chromedriver, chromium
-        port = free_port()
-        self.base = "http://127.0.0.1:%d" % port
-        # Its own process group, so the browser it starts goes with it whatever happens to us.
-        self.process = subprocess.Popen([chromedriver, "--port=%d" % port], start_new_session=True,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            try:
-                if self.call("GET", "/status")["ready"]:
-                    break
-            except (urllib.error.URLError, ConnectionError):
-                time.sleep(0.1)
+        self.start_driver([chromedriver])
         args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--window-size=%d,%d" % (width, height), "--autoplay-policy=no-user-gesture-required",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-                "--no-first-run", "--disable-extensions"]
+                "--no-first-run", "--disable-extensions"] + list(arguments)
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
         options = {"binary": chromium, "args": args}
@@ -282,6 +303,23 @@ class WebDriver:
         answer = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
             "browserName": "chrome", "goog:chromeOptions": options, "timeouts": {"script": 60000}}}})
         self.session = "/session/" + answer["sessionId"]
+
+    def again(self, **options):
+        """Another browser of the same kind (options as the constructor's)."""
+        return WebDriver(self.chromedriver, self.chromium, **options)
+
+    def start_driver(self, command, environment=None):
+        port = free_port()
+        self.base = "http://127.0.0.1:%d" % port
+        # Its own process group, so the browser it starts goes with it whatever happens to us.
+        self.process = subprocess.Popen(command + ["--port=%d" % port], start_new_session=True, env=environment,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            try:
+                if self.call("GET", "/status")["ready"]:
+                    break
+            except (urllib.error.URLError, ConnectionError):
+                time.sleep(0.1)
 
     def call(self, method, path, body=None):
         data = json.dumps(body).encode() if body is not None else None
@@ -304,6 +342,10 @@ class WebDriver:
 
     def cdp(self, command, params=None):
         return self.call("POST", self.session + "/goog/cdp/execute", {"cmd": command, "params": params or {}})
+
+    def page_png(self):
+        """The page as the screen shows it (the page's own elements too), PNG bytes."""
+        return base64.b64decode(self.cdp("Page.captureScreenshot", {"format": "png"})["data"])
 
     def touch(self, fingers, hold_ms=80):
         """Touches with several fingers at once: fingers is a list of (x, y) in CSS pixels."""
@@ -350,6 +392,37 @@ class WebDriver:
                 os.killpg(self.process.pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
+
+
+class WebKitDriver(WebDriver):
+    """WebKitGTK's MiniBrowser through WebKitWebDriver (Debian's webkit2gtk-driver), on the X
+    display of $DISPLAY. It has no phone emulation: the phone's screen is the browser's window,
+    its toolbar hidden, at the phone's size in CSS pixels, and GTK's scale (whole numbers only) is
+    the pixel ratio. There is no touch screen either: WebKitWebDriver sends touch actions as the
+    mouse, so the page sees one finger of the mouse. Nothing of Chrome's DevTools protocol."""
+    name = "webkit"
+    touch_screen = False
+    preload_reaches_fetch = False  # it downloads wasm and data twice on a first visit
+    no_webgl_arguments = ("--enable-webgl=false",)
+
+    def __init__(self, driver, browser, mobile=True, device=None, arguments=()):
+        width, height, ratio = device or (WIDTH, HEIGHT, 1.0)
+        self.driver, self.browser = driver, browser
+        self.start_driver([driver], dict(os.environ, GDK_SCALE="%d" % ratio))
+        options = {"binary": browser, "args": ["--automation", "--full-screen"] + list(arguments)}
+        answer = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
+            "browserName": "MiniBrowser", "webkitgtk:browserOptions": options, "timeouts": {"script": 60000}}}})
+        self.session = "/session/" + answer["sessionId"]
+        self.call("POST", self.session + "/window/rect", {"width": width, "height": height})
+
+    def again(self, **options):
+        return WebKitDriver(self.driver, self.browser, **options)
+
+    def cdp(self, command, params=None):
+        raise Skipped("needs Chrome's DevTools protocol (%s), which WebKit has not" % command)
+
+    def page_png(self):
+        return base64.b64decode(self.call("GET", self.session + "/screenshot"))
 
 
 # ---- the tests ------------------------------------------------------------------------------
@@ -410,6 +483,125 @@ def phone_consent():
     return "&tap=%d,%d@%d" % (PHONE_CONSENT + (CONSENT_FRAME,))
 
 
+# ---- builds served as a deploy serves them ---------------------------------------------------
+
+ROOT = os.path.join(HERE, "..", "..")
+WORKER_TEMPLATE = os.path.join(ROOT, "web", "service-worker.js")
+COMPRESSED = (".br", ".gz")
+
+
+def wasm_with_custom_section(code, name, payload):
+    """The module `code` with a custom section appended, which every wasm loader ignores."""
+    def leb128(n):
+        out = bytearray()
+        while True:
+            byte, n = n & 0x7F, n >> 7
+            out.append(byte | (0x80 if n else 0))
+            if not n:
+                return bytes(out)
+    body = leb128(len(name)) + name.encode() + payload
+    return code + b"\x00" + leb128(len(body)) + body
+
+
+def make_build(site, folder, mark):
+    """A copy of the web build at `site` changed as a new build would be: its page script sets
+    window.rushlineTestBuild to `mark`, its code carries `mark` in a custom section, the changed
+    files have fresh gzip copies and its service worker is written anew. Its worker's version."""
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(site, folder)
+    with open(os.path.join(folder, "rushline-page.js"), "a") as f:
+        f.write("\nwindow.rushlineTestBuild = %s;\n" % json.dumps(mark))
+    with open(os.path.join(folder, "rushline.wasm"), "rb") as f:
+        code = wasm_with_custom_section(f.read(), "rushline-test-build", mark.encode())
+    with open(os.path.join(folder, "rushline.wasm"), "wb") as f:
+        f.write(code)
+    for name in ("rushline-page.js", "rushline.wasm"):
+        for suffix in COMPRESSED:
+            if os.path.exists(os.path.join(folder, name + suffix)):
+                os.remove(os.path.join(folder, name + suffix))
+        with open(os.path.join(folder, name), "rb") as f, open(os.path.join(folder, name + ".gz"), "wb") as out:
+            out.write(gzip.compress(f.read(), 9))
+    return write_service_worker.write(folder, WORKER_TEMPLATE)
+
+
+def deploy(source, live, held_back=()):
+    """Copies the build `source` over the served folder `live` as a deploy copies it, all but
+    the files named in `held_back` (and their compressed copies); compressed copies the new build
+    has not are removed, so a server never sends an old one."""
+    for folder, _, files in os.walk(source):
+        for name in files:
+            path = os.path.relpath(os.path.join(folder, name), source)
+            if path in held_back or os.path.splitext(path)[0] in held_back:
+                continue
+            os.makedirs(os.path.dirname(os.path.join(live, path)), exist_ok=True)
+            shutil.copy2(os.path.join(source, path), os.path.join(live, path))
+    for folder, _, files in os.walk(live):
+        for name in files:
+            path = os.path.relpath(os.path.join(folder, name), live)
+            if path.endswith(COMPRESSED) and not os.path.exists(os.path.join(source, path)):
+                os.remove(os.path.join(live, path))
+
+
+class ServedSite:
+    """A copy of the web build at `site` in `folder`, served by serve-web's server on a port of
+    its own: stopped and started again on the same port (the same origin, so the same service
+    worker), and given new builds with deploy()."""
+
+    def __init__(self, site, folder):
+        self.folder = folder
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.copytree(site, folder)
+        self.port = free_port()
+        self.origin = "http://127.0.0.1:%d" % self.port
+        self.process = None
+        self.start()
+
+    def start(self):
+        self.process, _ = Suite.serve(self.folder, port=self.port)
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait(10)
+            self.process = None
+
+
+# What the page's service worker holds: the caches of the game's files (name → paths cached),
+# whether a worker answers this page, and the registration's workers by state.
+WORKERS_IN_PAGE = """
+const done = arguments[arguments.length - 1];
+(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  const caches_ = {};
+  for (const name of await caches.keys()) {
+    caches_[name] = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname).sort();
+  }
+  return {caches: caches_, controlled: !!navigator.serviceWorker.controller,
+          active: registration && registration.active ? registration.active.state : null,
+          waiting: !!(registration && registration.waiting), installing: !!(registration && registration.installing)};
+})().then(done, (e) => done({error: String(e)}));
+"""
+
+# Asks the browser to look for a new worker now; what became of the one it found: "installed"
+# (waiting to take over), "redundant" (its install failed), or null when it found none.
+UPDATE_IN_PAGE = """
+const done = arguments[arguments.length - 1];
+navigator.serviceWorker.getRegistration().then((registration) => {
+  let found = null;
+  registration.addEventListener("updatefound", () => { found = registration.installing; });
+  return registration.update().then(() => {}, () => {}).then(() => {
+    const worker = found || registration.installing;
+    if (!worker) return done(registration.waiting ? "installed" : null);
+    const settle = () => {
+      if (worker.state === "installed" || worker.state === "redundant") done(worker.state);
+    };
+    worker.addEventListener("statechange", settle);
+    settle();
+  });
+}).catch((e) => done("error: " + e));
+"""
+
+
 class Suite:
     def __init__(self, driver, origin, foreign, open_foreign, args):
         self.d, self.origin, self.foreign, self.open_foreign, self.args = driver, origin, foreign, open_foreign, args
@@ -424,7 +616,7 @@ class Suite:
     def phone(self):
         """The browser emulating a phone, started on first use and kept for the other phone tests."""
         if not self.phone_driver:
-            self.phone_driver = WebDriver(self.args.chromedriver, self.args.chromium, device=PHONE)
+            self.phone_driver = self.d.again(device=PHONE)
         return self.phone_driver
 
     def check(self, condition, message):
@@ -769,7 +961,7 @@ class Suite:
 
     def page_picture(self, driver, name):
         """The whole page as the phone shows it (the page's own elements too), saved as NAME."""
-        png = base64.b64decode(driver.cdp("Page.captureScreenshot", {"format": "png"})["data"])
+        png = driver.page_png()
         self.save(name, png)
         return png
 
@@ -792,7 +984,7 @@ class Suite:
 
     def retry_and_play(self, driver, at):
         driver.click(*at)
-        driver.wait("rushline.firstFrameMs !== null", timeout=30, what="the first frame after Retry")
+        driver.wait("rushline.firstFrameMs !== null", timeout=60, what="the first frame after Retry")
         driver.wait("document.getElementById('loading').classList.contains('hidden')", what="the message to go")
         self.check(driver.js("return rushline.loadError;") is None, "the load error stayed after Retry")
 
@@ -845,11 +1037,16 @@ class Suite:
         driver.go(self.origin + "/site/privacy.html")
         self.page_picture(driver, "web-privacy.png")
 
-    def test_a_screen_reader_hears_popups_and_the_game_follows_prefers_reduced_motion(self):
-        driver = self.phone()
+    def phone_settings_open(self, store):
+        """A fresh game on the phone whose player consents and opens the settings: the data URL of
+        its picture with the settings up."""
         taps = phone_consent() + "&tap=%d,%d@%d" % (PHONE_SETTINGS + (PLAY_FRAME + 20,))
-        query = "fixed-step&frames=%d&screenshot%s&store=phone-%%s-%d" % (PLAY_FRAME + 140, taps, os.getpid())
-        normal = self.run_game(driver, query % "motion")
+        return self.run_game(self.phone(), "fixed-step&frames=%d&screenshot%s&store=%s-%d" % (
+            PLAY_FRAME + 140, taps, store, os.getpid()))
+
+    def test_a_screen_reader_hears_popups_open_in_a_polite_live_region(self):
+        driver = self.phone()
+        self.phone_settings_open("phone-announce")
         # The page as a screen reader sees it: a labelled game canvas and a polite live region
         # that has heard the settings open.
         page = driver.js("""var c = document.getElementById('canvas'), a = document.getElementById('announcer');
@@ -862,13 +1059,16 @@ class Suite:
                    "the settings' opening was not announced: %s" % page)
         self.check(not page["asked"], "reduced motion before it was asked for")
 
+    def test_the_game_follows_the_browsers_prefers_reduced_motion(self):
+        driver = self.phone()
         driver.cdp("Emulation.setEmulatedMedia",
                    {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
         try:
-            still = self.run_game(driver, query % "still")
+            still = self.phone_settings_open("phone-still")
             asked = driver.js("return rushline.prefersReducedMotion();")
         finally:
             driver.cdp("Emulation.setEmulatedMedia", {"features": []})
+        normal = self.phone_settings_open("phone-motion")
         self.save("web-phone-settings-motion.png", data_url_png(normal))
         self.save("web-phone-settings-reduced-motion.png", data_url_png(still))
         self.check(asked, "the page did not see prefers-reduced-motion")
@@ -879,12 +1079,13 @@ class Suite:
         self.check(switch > 0.05, "the Less motion switch looks the same (%.1f%% differ)" % (100 * switch))
         self.check(music <= MAX_DIFFERING, "the Music switch changed too (%.1f%% differ)" % (100 * music))
 
-    def serve(self, directory):
-        """scripts/serve-web's server on a free port for `directory`: (process, origin)."""
-        port = free_port()
-        process = subprocess.Popen([sys.executable, SERVE_WEB, "--directory", directory, str(port)],
+    @staticmethod
+    def serve(directory, address="127.0.0.1", port=None):
+        """scripts/serve-web's server for `directory` (on a free port unless given): (process, origin)."""
+        port = port or free_port(address)
+        process = subprocess.Popen([sys.executable, SERVE_WEB, "--directory", directory, "--bind", address, str(port)],
                                    env=dict(os.environ, RUSHLINE_SERVE_QUIET="1"))
-        origin = "http://127.0.0.1:%d" % port
+        origin = "http://%s:%d" % (address, port)
         for _ in range(100):
             try:
                 urllib.request.urlopen(origin + "/", timeout=1).close()
@@ -961,8 +1162,10 @@ class Suite:
             self.d.wait("window.rushline && rushline.firstFrameMs !== null", what="the first frame")
             sizes = self.d.js("return performance.getEntriesByType('resource').filter(e => /rushline\\.(wasm|data)$/"
                               ".test(e.name)).map(e => [e.name.split('/').pop(), e.encodedBodySize, e.decodedBodySize]);")
-            self.check(len(sizes) == 2 and all(0 < encoded < decoded for _, encoded, decoded in sizes),
+            self.check({name for name, _, _ in sizes} == {"rushline.wasm", "rushline.data"} and
+                       all(0 < encoded < decoded for _, encoded, decoded in sizes),
                        "the game's files came uncompressed: %s" % sizes)
+            self.check(len(sizes) == 2 or not self.d.preload_reaches_fetch, "downloaded more than once: %s" % sizes)
         finally:
             process.terminate()
             process.wait(10)
@@ -1126,6 +1329,172 @@ class Suite:
         self.check(ok and text == "7:code 7,6:code 6,5:code 5,4:code 4,3:code 3,",
                    "a refused backup must leave the rest: %s" % text)
 
+    # -- offline, and a new build --
+
+    def served_site(self, name):
+        folder = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), name)
+        return ServedSite(os.path.join(self.args.build, "site"), folder)
+
+    def workers(self, driver):
+        state = driver.js_async(WORKERS_IN_PAGE)
+        self.check("error" not in state, "reading the service worker's state: %s" % state.get("error"))
+        return state
+
+    def cached_build(self, folder):
+        """The caches a page should see once the worker of the build in `folder` runs it."""
+        with open(os.path.join(folder, "service-worker.js"), encoding="utf-8") as f:
+            text = f.read()
+        record, _ = json.JSONDecoder().raw_decode(text, text.index("var BUILD = ") + len("var BUILD = "))
+        return {"rushline-files-" + record["version"]: sorted("/" + name for name in record["files"])}
+
+    def first_visit(self, driver, site, query):
+        """Opens the game of `site` until its worker is active with every file of the build in its
+        cache; the page's address."""
+        url = site.origin + "/index.html?" + query
+        driver.go(url)
+        driver.wait("window.rushline && rushline.firstFrameMs !== null", what="the first frame")
+        end = time.time() + 60
+        while self.workers(driver)["active"] != "activated":
+            self.check(time.time() < end, "no active worker after a minute: %s" % self.workers(driver))
+            time.sleep(0.1)
+        state = self.workers(driver)
+        self.check(driver.js("return rushline.offline;") == "worker", "the page registered no worker")
+        self.check(state["caches"] == self.cached_build(site.folder), "cached: %s" % state["caches"])
+        return url
+
+    def started(self, driver, what):
+        driver.wait("window.rushline && (rushline.firstFrameMs !== null || rushline.loadError)", timeout=60,
+                    what="the first frame " + what)
+        failed = driver.js("return [rushline.loadError].concat(rushline.messages.filter(m => m.level == 'error')"
+                           ".map(m => m.text)).filter(t => t);")
+        self.check(not failed, "%s: %s" % (what, failed))
+
+    def test_a_second_load_starts_without_the_server(self):
+        # The worker fetched the files from serve-web's server, which sends their compressed
+        # copies: it checks each against the build's list, so what it keeps is the file itself.
+        site = self.served_site("offline-site")
+        driver = self.d.again(device=PHONE)
+        try:
+            url = self.first_visit(driver, site, "store=offline-%d" % os.getpid())
+            site.stop()
+            driver.go(url)
+            self.started(driver, "with the server stopped")
+            self.check(self.workers(driver)["controlled"], "the page was not answered by the worker")
+            steps = driver.js("return rushline.steps;")
+            driver.wait("rushline.steps >= %d" % (steps + 30), what="30 more steps offline")
+            self.page_picture(driver, "web-offline-second-load.png")
+        finally:
+            driver.quit()
+            site.stop()
+
+    def test_a_new_build_waits_for_all_its_files_then_offers_to_reload_into_it(self):
+        site = self.served_site("update-site")
+        new = os.path.join(os.path.dirname(site.folder), "update-new-build")
+        driver = self.d.again(device=PHONE)
+        try:
+            url = self.first_visit(driver, site, "store=update-%d" % os.getpid())
+            old = self.cached_build(site.folder)
+            driver.go(url)  # now the worker answers the page
+            self.started(driver, "of the old build")
+            make_build(site.folder, new, "new")
+            self.check(self.cached_build(new).keys() != old.keys(), "the new build has the old version")
+            banner = "document.getElementById('update')"
+
+            # Half copied: the new worker with the old code. It must not install, nor the page offer it.
+            deploy(new, site.folder, held_back=("rushline.wasm",))
+            self.check(driver.js_async(UPDATE_IN_PAGE) == "redundant", "a worker of a half-copied build installed")
+            self.check(self.workers(driver)["caches"] == old, "caches: %s" % self.workers(driver)["caches"])
+            self.check(driver.js("return %s.hidden;" % banner), "the banner offers a half-copied build")
+
+            deploy(new, site.folder)
+            self.check(driver.js_async(UPDATE_IN_PAGE) == "installed", "the new build's worker did not install")
+            driver.wait("!%s.hidden" % banner, timeout=10, what="the banner")
+            text = " ".join(driver.js("return %s.textContent;" % banner).split())
+            self.check(text == "A new version is ready — Reload", "the banner says %r" % text)
+            box = driver.js("var b = %s.querySelector('button').getBoundingClientRect();"
+                            "return [b.left + b.width / 2, b.top + b.height / 2, innerWidth, innerHeight];" % banner)
+            self.check(0 < box[0] < box[2] and 0 < box[1] < box[3] / 2, "the Reload button is at %s" % box)
+            self.page_picture(driver, "web-update-prompt.png")
+
+            driver.touch([box[:2]])
+            driver.wait("window.rushlineTestBuild === 'new'", timeout=30, what="the page of the new build")
+            self.started(driver, "of the new build")
+            state = self.workers(driver)
+            self.check(state["controlled"] and state["caches"] == self.cached_build(new),
+                       "after the reload: %s" % state)
+            self.check(driver.js("return %s.hidden;" % banner), "the banner stayed after the reload")
+        finally:
+            driver.quit()
+            site.stop()
+
+    def test_without_service_workers_the_page_loads_from_the_network(self):
+        # Browsers give service workers to secure pages only: http from an address other than
+        # this machine's own is not one.
+        address = outside_address()
+        if not address:
+            raise Skipped("this machine has no network address but its loopback")
+        process, origin = self.serve(os.path.join(self.args.build, "site"), address=address)
+        try:
+            for visit in ("first", "second"):
+                self.d.go(origin + "/index.html?scene=sample&store=test-no-worker-%d" % os.getpid())
+                self.started(self.d, "of the %s visit without a worker" % visit)
+                self.d.wait("rushline.offline", what="the page to look for a worker")
+                self.check(self.d.js("return rushline.offline;") == "none", "the page has a worker on " + origin)
+        finally:
+            process.terminate()
+            process.wait(10)
+
+    def test_a_browser_without_webgl_names_its_reason(self):
+        driver = self.d.again(arguments=self.d.no_webgl_arguments)
+        try:
+            driver.go(self.origin + "/site/privacy.html")
+            # What the browser says when it refuses (nothing where WebGL is not there at all).
+            reason = driver.js("var c = document.createElement('canvas'), reason = '';"
+                               "c.addEventListener('webglcontextcreationerror', e => { reason = e.statusMessage; });"
+                               "return c.getContext('webgl') ? null : reason;")
+            self.check(reason is not None, "this browser still gives WebGL")
+            driver.go(self.origin + "/site/index.html?store=test-no-webgl-%d" % os.getpid())
+            driver.wait("window.rushline && rushline.messages.some(m => m.level == 'error')", what="the error")
+            shown = driver.js("return document.querySelector('#loading .status').textContent;")
+            self.page_picture(driver, "web-no-webgl.png")
+        finally:
+            driver.quit()
+        expected = reason or "WebGL is turned off or not supported"
+        self.check("no WebGL context (%s)" % expected in shown, "the page says %r, the browser %r" % (shown, reason))
+
+    # A station to buy at level start: its price tag, in CSS pixels and as a box of the picture;
+    # and the filled start of the header's progress bar, which buying it fills (the header does
+    # not move with the camera, which glides after a purchase and is placed afresh on a start).
+    PHONE_STATION_TAG = (195, 289)
+    PHONE_STATION_TAG_BOX = [476, 829, 694, 908]
+    PHONE_PROGRESS_BOX = [216, 84, 282, 113]
+
+    def test_a_tapped_station_stays_bought_after_a_reload(self):
+        driver = self.phone()
+        url = self.origin + "/site/index.html?store=test-station-%d" % os.getpid()
+        driver.go(url)
+        # A first visit: the player consents on the loading screen, then the map comes.
+        driver.wait("window.rushline && rushline.frames >= %d" % CONSENT_FRAME, what="the consent form")
+        driver.touch([(PHONE_CONSENT[0] / PHONE[2], PHONE_CONSENT[1] / PHONE[2])])
+        driver.wait("rushline.frames >= %d" % (PLAY_FRAME + PHONE_FRAMES), what="the start-up to end")
+        box = self.PHONE_STATION_TAG_BOX
+        before = driver.js_async("rushline.requestScreenshot().then(arguments[0]);")
+        driver.touch([self.PHONE_STATION_TAG])
+        driver.wait("rushline.frames >= %d" % (driver.js("return rushline.frames;") + 60), what="60 frames")
+        bought = driver.js_async("rushline.requestScreenshot().then(arguments[0]);")
+        self.save("web-station-bought.png", data_url_png(bought))
+        self.check(self.differing_in_page(driver, bought, before, box) > 0.2, "the tap bought no station")
+        driver.go(url)
+        driver.wait("window.rushline && rushline.frames >= %d" % PHONE_FRAMES, what="the start-up after the reload")
+        again = driver.js_async("rushline.requestScreenshot().then(arguments[0]);")
+        self.save("web-station-after-reload.png", data_url_png(again))
+        progress = self.PHONE_PROGRESS_BOX
+        self.check(self.differing_in_page(driver, bought, before, progress) > 0.2, "buying filled no progress")
+        self.check(self.differing_in_page(driver, again, bought, progress) <= 0.05,
+                   "after the reload the progress of the purchase is gone")
+        self.check(self.differing_in_page(driver, again, before, box) > 0.2,
+                   "after the reload the station is for sale again")
+
     # -- the web backends --
 
     def test_save_numbers_are_written_as_on_the_desktop(self):
@@ -1272,7 +1641,10 @@ class Suite:
         self.d.js("window.buzzes = []; Object.defineProperty(navigator, 'vibrate', {configurable: true,"
                   " value: function (ms) { buzzes.push(ms); return true; }});")
         ok, text = self.checks("vibrate")
-        self.check(text == "supported" and self.d.js("return window.buzzes;") == [50], text)
+        if self.d.touch_screen:
+            self.check(text == "supported" and self.d.js("return window.buzzes;") == [50], text)
+        else:  # a browser without a touch screen is no phone: it must not buzz
+            self.check(text == "unsupported" and self.d.js("return window.buzzes;") == [], text)
         ok, text = self.checks("reachability")
         self.check(text == "2", "online: " + text)
         self.d.cdp("Network.enable")
@@ -1287,6 +1659,8 @@ class Suite:
                                                              "downloadThroughput": -1, "uploadThroughput": -1})
 
     def test_two_fingers_are_two_touches_in_game_pixels(self):
+        if not self.d.touch_screen:
+            raise Skipped("%s's driver sends touch actions as the mouse: one pointer, no touch events" % self.d.name)
         self.open_checks()
         self.checks("touches")  # clears the log
         self.d.touch([(100, 200), (400, 700)], hold_ms=120)
@@ -1304,7 +1678,7 @@ class Suite:
         self.check(any(":3@" in t for t in log.split()), "no touch ended: %s" % log)
 
     def test_on_a_desktop_browser_the_mouse_acts_as_one_touch(self):
-        desktop = WebDriver(self.args.chromedriver, self.args.chromium, mobile=False)
+        desktop = self.d.again(mobile=False)
         main, self.d = self.d, desktop
         try:
             self.open_checks()
@@ -1325,7 +1699,7 @@ class Suite:
         ok, text = self.checks("still_picture")
         self.check(ok and text == "1 2 2", "pictures drawn after 30 still frames, a move, 10 still frames: %s" % text)
         # Ten frames without drawing later, the page still shows the moved square.
-        png = base64.b64decode(self.d.cdp("Page.captureScreenshot", {"format": "png"})["data"])
+        png = self.d.page_png()
         width, height, rows = decode_png(png)
         x, y = width // 2 + width // 20, height // 2  # inside the square, half a unit right of centre
         red = rows[y][x * 4:x * 4 + 3]
@@ -1402,7 +1776,7 @@ def measure(driver, origin, build, compare=None):
     print("page load to first drawn frame (ms, median of %d loads, localhost, headless Chromium, SwiftShader):"
           % MEASURE_LOADS)
     builds = [("", "/site/")] + ([(" [%s]" % compare, "/compare/")] if compare else [])
-    phone = WebDriver(driver.chromedriver, driver.chromium, device=PHONE)
+    phone = driver.again(device=PHONE)
     try:
         cases = [("the game (default)", driver, "store=measure"), ("sample", driver, "store=measure&scene=sample"),
                  ("the game, %dx%d phone" % PHONE_PIXELS, phone, "store=measure-phone")]
@@ -1437,7 +1811,14 @@ def main():
     parser.add_argument("--measure", action="store_true", help="only measure size, load time and a save's cost")
     parser.add_argument("--compare", help="with --measure: another web build measured in turns with this one")
     parser.add_argument("--only", help="run the tests whose name contains this text")
+    parser.add_argument("--skip", help="leave out the tests whose name contains this text")
     parser.add_argument("--sim", help="the headless player rushline-sim, for the game after play")
+    parser.add_argument("--browser", choices=("chromium", "webkit"), default="chromium",
+                        help="webkit: WebKitGTK's MiniBrowser through WebKitWebDriver, on the X display of "
+                             "$DISPLAY (tests/web/run-webkit-tests.sh starts an Xvfb for it)")
+    parser.add_argument("--webkit-driver", default=shutil.which("WebKitWebDriver") or "/usr/bin/WebKitWebDriver")
+    parser.add_argument("--webkit-browser", default=(sorted(glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser"))
+                                                     or ["MiniBrowser"])[-1])
     args = parser.parse_args()
 
     site = os.path.join(args.build, "site")
@@ -1445,9 +1826,18 @@ def main():
     if not os.path.exists(os.path.join(site, "rushline.wasm")) or not os.path.exists(os.path.join(checks, "web-checks.wasm")):
         print("no web build in %s (cmake --preset web && cmake --build --preset web): nothing to test" % args.build)
         return 77
-    for tool in (args.chromium, args.chromedriver):
+    if args.browser == "webkit":
+        tools, packages = (args.webkit_driver, args.webkit_browser), "webkit2gtk-driver"
+        if not os.environ.get("DISPLAY"):
+            print("WebKit needs an X display (tests/web/run-webkit-tests.sh starts an Xvfb): nothing to test")
+            return 77
+        if args.measure:
+            parser.error("--measure measures in Chromium only")
+    else:
+        tools, packages = (args.chromium, args.chromedriver), "chromium and chromium-driver"
+    for tool in tools:
         if not os.path.exists(tool):
-            print("missing %s (Debian packages chromium and chromium-driver)" % tool)
+            print("missing %s (Debian packages %s)" % (tool, packages))
             return 77
 
     # A CTest time-out sends SIGTERM: end through the finally below, which closes the browser.
@@ -1463,7 +1853,10 @@ def main():
         cors = True
     foreign_server, foreign = start_server(Foreign)
     open_server, open_foreign = start_server(ForeignWithCors)
-    driver = WebDriver(args.chromedriver, args.chromium)
+    if args.browser == "webkit":
+        driver = WebKitDriver(args.webkit_driver, args.webkit_browser)
+    else:
+        driver = WebDriver(args.chromedriver, args.chromium)
     try:
         if args.measure:
             measure(driver, origin, args.build, args.compare)
@@ -1472,7 +1865,7 @@ def main():
         try:
             tests = [getattr(suite, n) for n in dir(suite) if n.startswith("test_")]
             for test in sorted(tests, key=lambda t: t.__code__.co_firstlineno):
-                if not args.only or args.only in test.__name__:
+                if (not args.only or args.only in test.__name__) and not (args.skip and args.skip in test.__name__):
                     suite.run(test)
         finally:
             suite.close()
