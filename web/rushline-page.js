@@ -11,6 +11,9 @@
 //   rushline.messages       [{level, text}] warnings and errors from the game
 //   rushline.loadError      what stopped the download of the game's files (null while none did)
 //   rushline.requestScreenshot()  a promise of a PNG data URL of the next frame
+//   rushline.announce(text)       hands text to screen readers (the polite live region #announcer)
+//   rushline.announcements        every text announced so far
+//   rushline.prefersReducedMotion()  whether the player asked the system for less motion
 //   rushline.offline        what keeps the game's files for starting without a network: "worker"
 //                           once registered, "none" where the browser gives no service worker
 // and the steps of the start-up as marks on the page's timeline ("rushline:files", "rushline:
@@ -38,6 +41,10 @@
   }
 
   // ---- [window.rushline] ------------------------------------------------------------------
+  var announcer = document.getElementById("announcer");
+  var kAnnouncementsKept = 3;  // older lines leave the region; readers have read them
+  var reducedMotion = window.matchMedia ? window.matchMedia("(prefers-reduced-motion: reduce)") : null;
+
   window.rushline = {
     frames: 0,
     steps: 0,
@@ -48,6 +55,17 @@
     done: false,
     messages: [],
     loadError: null,
+    announcements: [],
+    announce: function (text) {
+      this.announcements.push(text);
+      if (!announcer) return;
+      // A new line in a polite region is read once; the same text twice is read twice.
+      var line = document.createElement("p");
+      line.textContent = text;
+      announcer.appendChild(line);
+      while (announcer.childNodes.length > kAnnouncementsKept) announcer.removeChild(announcer.firstChild);
+    },
+    prefersReducedMotion: function () { return !!(reducedMotion && reducedMotion.matches); },
     offline: null,
     report: function (level, text) {
       this.messages.push({ level: level, text: text });

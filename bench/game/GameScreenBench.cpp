@@ -6,6 +6,8 @@
 //
 // BM_GameScreen_Batched   batching into vertices and draw batches, no GL (the draw calls counted
 //                         are the batches a renderer would issue)
+// BM_GameScreen_LargeText the batched frame with the player's large text on: each text of the kit
+//                         measured against its box in the render list
 // BM_GameScreen_Gles      the same plus submission to GLES2 in a 1080 x 1920 window (needs a
 //                         display, for example under xvfb-run; skipped without one). The GPU's own
 //                         work (glFinish) is outside the timing.
@@ -34,6 +36,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Input.h"
 #include "engine/world/Screen.h"
+#include "game/common/AccessOptions.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
@@ -96,11 +99,12 @@ const engine::Font& GameFont() {
 
 /// The game scene in steady play on the largest level, every point open.
 struct GameScreen {
-    GameScreen() {
+    explicit GameScreen(bool largeText = false) {
         engine::Log::SetEnabled(false);
         engine::Assets::SetRoot(std::filesystem::path(RUSHLINE_SOURCE_DIR) / "assets");
         auto prefs = std::make_unique<engine::MemoryPreferences>();
         prefs->SetInt("CurLevelIndex", LargestLevel());
+        prefs->SetInt(game::AccessOptions::kLargeTextKey, largeText ? 1 : 0);
         rt.SetService<engine::PreferencesStore>(std::move(prefs));
         rt.EmplaceService<engine::Screen>().SetSize(1080, 1920);
         rt.EmplaceService<engine::Input>(rt);
@@ -156,6 +160,16 @@ void BM_GameScreen_Batched(benchmark::State& state) {
     screen.Report(state);
 }
 BENCHMARK(BM_GameScreen_Batched)->Unit(benchmark::kMillisecond);
+
+void BM_GameScreen_LargeText(benchmark::State& state) {
+    GameScreen screen(true);
+    screen.render->SetRenderer(std::make_unique<BatchOnlyRenderer>());
+    for (auto _ : state) {
+        screen.Frame();
+    }
+    screen.Report(state);
+}
+BENCHMARK(BM_GameScreen_LargeText)->Unit(benchmark::kMillisecond);
 
 void BM_GameScreen_Gles(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");

@@ -6,8 +6,9 @@
 // request times out after its time-out in unscaled time, so a test drives it with frame counts.
 // Like a phone it opens every scheme ExternalUrl allows, the store's "market" too, until a test
 // says otherwise. POST requests are scripted the same way, apart from HEAD ones, and their bodies
-// recorded. Opened addresses (and names of the game's own pages, as given) and vibrations are
-// recorded. Its clipboard is a text the test reads and sets, as the player's other apps would.
+// recorded. Opened addresses (and names of the game's own pages, as given), vibrations and the
+// screen reader's announcements are recorded. Its clipboard is a text the test reads and sets, as
+// the player's other apps would.
 #pragma once
 
 #include <map>
@@ -48,6 +49,8 @@ public:
     void SetCopyResult(ClipboardCopy result) { copyResult_ = result; }
     /// Whether this device offers downloads, as a browser does (default false).
     void SetCanOfferDownloads(bool can) { canDownload_ = can; }
+    /// What the system says about reduced motion (default: nothing asked).
+    void SetPrefersReducedMotion(bool prefers) { prefersReducedMotion_ = prefers; }
 
     // ---- what happened --------------------------------------------------------------------
     const std::vector<std::string>& OpenedUrls() const { return opened_; }
@@ -68,6 +71,8 @@ public:
     };
     /// Every download offered, in order.
     const std::vector<Download>& Downloads() const { return downloads_; }
+    /// Every text handed to the screen reader, in order.
+    const std::vector<std::string>& Announcements() const { return announcements_; }
 
     // ---- Platform -----------------------------------------------------------------------
     bool OpenUrl(const std::string& url) override;
@@ -85,6 +90,8 @@ public:
         downloads_.push_back({fileName, mimeType, contents});
         return true;
     }
+    bool PrefersReducedMotion() const override { return prefersReducedMotion_; }
+    void Announce(const std::string& text) override { announcements_.push_back(text); }
 
 protected:
     bool StartHead(const HttpHeadRequest& request, std::string& error) override;
@@ -120,7 +127,9 @@ private:
     std::vector<std::string> opened_;
     std::vector<std::string> sent_;
     std::vector<Download> downloads_;
+    std::vector<std::string> announcements_;
     bool canDownload_ = false;
+    bool prefersReducedMotion_ = false;
     SurfaceMetrics surface_;
     int vibrations_ = 0;
     bool supportsVibration_ = false;

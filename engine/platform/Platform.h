@@ -1,7 +1,8 @@
 // Platform — the services of the device the game runs on: opening an external address, the
 // application's identifier and version, internet reachability, an HTTP HEAD request with a
-// time-out, an HTTP POST of a text body, the screen's size and safe area, vibration, and the
-// clipboard (copying a text out of the game and pasting one in).
+// time-out, an HTTP POST of a text body, the screen's size and safe area, vibration, the
+// clipboard (copying a text out of the game and pasting one in), and what the player asked of the
+// system for accessibility (less motion, a screen reader's announcements).
 //
 // One implementation per target, chosen by the app: DesktopPlatform (libcurl, xdg-open, a
 // simulated notch), WebPlatform (fetch, window.open, CSS safe-area insets, navigator.vibrate)
@@ -135,6 +136,14 @@ public:
     /// cancelled (a browser asks for the paste in a box of the page where it will not hand the
     /// clipboard over).
     void PasteText(PasteDone done);
+
+    // ---- accessibility -------------------------------------------------------------------
+    /// True where the player asked the system for less motion (a browser's
+    /// prefers-reduced-motion); false where the platform cannot tell.
+    virtual bool PrefersReducedMotion() const { return false; }
+    /// Hands `text` to the system's screen reader, to be read out when it is idle (a polite
+    /// live region on the web). Platforms without one drop it.
+    virtual void Announce(const std::string& /*text*/) {}
 
     void OnPhase(FramePhase phase) override;
     std::uint32_t Phases() const override { return PhaseBit(FramePhase::Input); }

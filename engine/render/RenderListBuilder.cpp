@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/TextLayout.h"
 #include "engine/render/TextureStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -350,6 +351,10 @@ void RenderListBuilder::AddUi(const Component& c, Kind kind, const Canvas& canva
             return;
         }
         item.fontSize = label.fontSize * f.pixelsPerUnit;
+        if (font_ != nullptr && label.minFontSize > 0.0f && label.minFontSize < label.fontSize) {
+            item.fontSize = TextLayout::LargestFitting(*font_, label.text, item.size, item.fontSize,
+                                                       label.minFontSize * f.pixelsPerUnit);
+        }
         item.alignH = label.horizontal;
         item.alignV = label.vertical;
         item.wrap = true;

@@ -23,6 +23,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class Component;
+class Font;
 class GameObject;
 class Runtime;
 class TextureStore;
@@ -32,6 +33,9 @@ public:
     /// Rebuilds `list` from the runtime's loaded scenes. `textures` resolves image names
     /// (sprites with images are skipped when it is null or the image is not valid).
     void Build(const Runtime& runtime, TextureStore* textures, RenderList& list);
+    /// The font canvas texts are measured with to fit their rectangles (TextLabel::minFontSize);
+    /// none (the default) draws them at their own size. Kept by the caller.
+    void SetFont(const Font* font) { font_ = font; }
 
 private:
     enum class Kind : std::uint8_t { Other, Sprite, Line, Text, Particles, Canvas, Image };
@@ -62,6 +66,7 @@ private:
     std::vector<std::pair<const std::type_info*, Kind>> kinds_;
     RenderList* list_ = nullptr;
     TextureStore* textures_ = nullptr;
+    const Font* font_ = nullptr;
     RenderList staging_;  // world items before sorting
     std::vector<Keyed> world_;
     std::vector<Canvas*> canvases_;  // root canvases in hierarchy order

@@ -15,6 +15,7 @@ void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
 
 void RenderSystem::SetFont(Font font) {
     font_ = std::move(font);
+    builder_.SetFont(&font_);
     redrawRequested_ = true;
 }
 

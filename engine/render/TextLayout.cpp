@@ -1,6 +1,7 @@
 #include "engine/render/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Font.h"
 
@@ -182,6 +183,27 @@ Vector2 TextLayout::Measure(const Font& font, std::string_view text, float fontS
     const float height =
         static_cast<float>(lines.size() - 1) * font.LineHeight() + font.Ascent() + font.Descent();
     return {widest * scale, height * scale};
+}
+
+bool TextLayout::Fits(const Font& font, std::string_view text, float fontSize, Vector2 box) {
+    if (!font.Valid() || fontSize <= 0.0f) {
+        return true;
+    }
+    const Vector2 ink = Measure(font, text, fontSize, box.x);
+    const float line = font.LineHeight() * fontSize / font.BakeSize();
+    const float lines = std::round(ink.y / line);
+    const float room = std::max(1.0f, std::floor(box.y / line + 0.25f));
+    return ink.x <= box.x + 0.5f && lines <= room;
+}
+
+float TextLayout::LargestFitting(const Font& font, std::string_view text, Vector2 box,
+                                 float largest, float smallest) {
+    constexpr float kStep = 0.96f;  // a few steps between the sizes a player can tell apart
+    float size = largest;
+    while (size > smallest && !Fits(font, text, size, box)) {
+        size = std::max(smallest, size * kStep);
+    }
+    return size;
 }
 
 }  // namespace engine

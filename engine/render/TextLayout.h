@@ -37,6 +37,14 @@ public:
     /// Width of the widest line and height of the block, in the units of `fontSize`.
     static Vector2 Measure(const Font& font, std::string_view text, float fontSize,
                            float wrapWidth = 0.0f);
+    /// Whether `text`, wrapped at spaces to `box.x`, fits `box`: no line wider than it and no more
+    /// lines than it holds (always one: a box a little lower than a line still shows its letters
+    /// whole).
+    static bool Fits(const Font& font, std::string_view text, float fontSize, Vector2 box);
+    /// The largest size from `largest` down to `smallest` at which `text` fits `box` (Fits);
+    /// `smallest` when none does.
+    static float LargestFitting(const Font& font, std::string_view text, Vector2 box, float largest,
+                                float smallest);
     /// Decodes UTF-8; bad sequences become U+FFFD.
     static void Decode(std::string_view text, std::vector<std::uint32_t>& out);
 };

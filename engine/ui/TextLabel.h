@@ -24,6 +24,10 @@ public:
 
     std::string text;        ///< UTF-8
     float fontSize = 36.0f;  ///< canvas units on a canvas, world units in the world
+    /// Canvas text only: when above 0 and below `fontSize`, a text that does not fit its
+    /// rectangle at `fontSize` is drawn at the largest size down to this one that does (where
+    /// the renderer has a font to measure with).
+    float minFontSize = 0.0f;
     TextAlignH horizontal = TextAlignH::Center;
     TextAlignV vertical = TextAlignV::Middle;
     int sortingOrder = 0;      ///< world text only; canvas text follows hierarchy order

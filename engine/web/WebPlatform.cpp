@@ -205,6 +205,18 @@ EM_JS(void, rushline_vibrate, (int ms), {
     }
 });
 
+// The page owns the live region and the media query (rushline.announce and
+// rushline.prefersReducedMotion); without the page (the checks' own page) nothing is asked.
+EM_JS(int, rushline_prefers_reduced_motion, (), {
+    var r = window.rushline;
+    return r && typeof r.prefersReducedMotion === "function" && r.prefersReducedMotion() ? 1 : 0;
+});
+
+EM_JS(void, rushline_announce, (const char* text), {
+    var r = window.rushline;
+    if (r && typeof r.announce === "function") r.announce(UTF8ToString(text));
+});
+
 // The viewport's safe-area insets (top, right, bottom, left) in CSS pixels, the canvas's
 // rectangle in the viewport (left, top, width, height) and the viewport's size.
 EM_JS(void, rushline_safe_insets, (const char* selector, double* out), {
@@ -441,6 +453,14 @@ SurfaceMetrics WebPlatform::Surface() const {
     const float y1 = static_cast<float>(std::round((ch - cutTop) * sy));
     s.safeArea = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     return s;
+}
+
+bool WebPlatform::PrefersReducedMotion() const {
+    return rushline_prefers_reduced_motion() != 0;
+}
+
+void WebPlatform::Announce(const std::string& text) {
+    rushline_announce(text.c_str());
 }
 
 bool WebPlatform::StartHead(const HttpHeadRequest& request, std::string& /*error*/) {

@@ -55,6 +55,10 @@ public:
     bool SupportsVibration() const override;
     void Vibrate() override;
     SurfaceMetrics Surface() const override;
+    /// The page's answer to matchMedia("(prefers-reduced-motion: reduce)").
+    bool PrefersReducedMotion() const override;
+    /// Into the page's polite live region (rushline.announce).
+    void Announce(const std::string& text) override;
 
     /// How long `Vibrate` buzzes, milliseconds.
     static constexpr int kVibrationMilliseconds = 50;

@@ -15,6 +15,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Input.h"
+#include "game/common/AccessOptions.h"
 #include "game/metro/GameData.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/StationMetro.h"
@@ -110,8 +111,12 @@ void StationUpgradeUI::OnEnable() {
     UpdatePosition();
     engine::Transform& transform = GetTransform();
     engine::Tweens(*this).KillTweensOf(transform);
-    transform.SetLocalScale({0.0f, 0.0f, 0.0f});
-    engine::Tweens(*this).Scale(transform, 1.0f, kOpenDuration);
+    if (AccessOptions::Of(GetRuntime()).ReducedMotion()) {
+        transform.SetLocalScale({1.0f, 1.0f, 1.0f});  // there at once
+    } else {
+        transform.SetLocalScale({0.0f, 0.0f, 0.0f});
+        engine::Tweens(*this).Scale(transform, 1.0f, kOpenDuration);
+    }
     isActive_ = true;
     openedFrame_ = GetRuntime().Clock().FrameCount();
 }

@@ -1,6 +1,7 @@
 #include "game/metro/PulseAnimation.h"
 
 #include "engine/tween/TweenScheduler.h"
+#include "game/common/AccessOptions.h"
 
 namespace game {
 
@@ -10,6 +11,9 @@ void PulseAnimation::OnEnable() {
         restScale_ = t.LocalScale().x;
     }
     t.SetLocalScale({restScale_, restScale_, restScale_});
+    if (AccessOptions::Of(GetRuntime()).ReducedMotion()) {
+        return;  // the hint stays still
+    }
     engine::Tweens(*this)
         .Scale(t, restScale_ * factor, seconds)
         .SetLoops(-1, engine::LoopType::Yoyo)

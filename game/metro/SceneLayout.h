@@ -36,6 +36,9 @@ struct SceneLayout {
     static constexpr float kInterchangeRingSize = 0.98f;  ///< around a station of several lines
     static constexpr float kInterchangeRingWidth = 0.08f;
     static constexpr engine::Color kInterchangeRing{0.16f, 0.17f, 0.2f, 1.0f};
+    /// The line's letter on the station's centre (colour-blind lines), one letter or several.
+    static constexpr float kLetterFontSize = 0.3f;
+    static constexpr float kLettersFontSize = 0.2f;
     static constexpr float kTutorialRingSize = 1.0f;
     static constexpr engine::Color kTutorialRing{1.0f, 0.78f, 0.1f, 1.0f};
 

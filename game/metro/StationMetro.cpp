@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/TweenScheduler.h"
 #include "engine/world/TapCollider.h"
+#include "game/common/AccessOptions.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/LineMetro.h"
 #include "game/metro/TrainMetro.h"
@@ -258,16 +259,23 @@ void StationMetro::ActivationStart(double stationPrice) {
     FirstTrainsOfLine();
     _pauseStation = false;
     if (_unlockEffect != nullptr) {
+        // Kept with less motion too: the burst draws from the game's random numbers, and the
+        // game must play the same either way.
         _unlockEffect->GetGameObject().SetActive(true);
     }
 
+    engine::TweenScheduler& tweens = engine::Tweens(*this);
+    // With less motion the station keeps its size through the same three steps, so it opens at
+    // the very same moment.
+    const bool still = AccessOptions::Of(GetRuntime()).ReducedMotion();
     engine::Transform& t = GetTransform();
     const engine::Vector3 e = t.LocalScale();
-    t.SetLocalScale({kOpeningStartScale, kOpeningStartScale, kOpeningStartScale});
-    engine::TweenScheduler& tweens = engine::Tweens(*this);
+    if (!still) {
+        t.SetLocalScale({kOpeningStartScale, kOpeningStartScale, kOpeningStartScale});
+    }
     engine::Sequence sequence = tweens.CreateSequence();
-    sequence.Append(tweens.Scale(t, e * kGrowFactor, kGrowSeconds))
-        .Append(tweens.Scale(t, e * kShrinkFactor, kShrinkSeconds))
+    sequence.Append(tweens.Scale(t, still ? e : e * kGrowFactor, kGrowSeconds))
+        .Append(tweens.Scale(t, still ? e : e * kShrinkFactor, kShrinkSeconds))
         .Append(tweens.Scale(t, e, kSettleSeconds))
         .AppendCallback([this] { Activation(); });
     sequence.SetTarget(this);
@@ -301,7 +309,7 @@ void StationMetro::FirstTrainsOfLine() {
 void StationMetro::UpdateStationScale(bool withAnim) {
     const float s = UpgradeStationData().StationScaleAt(_stationLevel);
     engine::Transform& t = GetTransform();
-    if (!withAnim) {
+    if (!withAnim || AccessOptions::Of(GetRuntime()).ReducedMotion()) {
         t.SetLocalScale({s, s, s});
         return;
     }

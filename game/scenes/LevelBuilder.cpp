@@ -3,12 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/TextLabel.h"
 #include "engine/world/SpriteRenderer.h"
+#include "game/metro/ColourBlindLines.h"
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
 #include "game/metro/PointLine.h"
 #include "game/metro/SceneLayout.h"
 #include "game/metro/StationMetro.h"
+#include "game/metro/StationSkin.h"
+#include "game/ui/Palette.h"
 
 namespace game {
 namespace {
@@ -63,6 +67,46 @@ void MarkInterchanges(engine::Runtime& rt, const LevelMap& map,
     }
 }
 
+/// Each line is also told by its letter (A, B, C… in level order), written on the white centre of
+/// its stations (an interchange carries the letters of all its lines) and shown with colour-blind
+/// lines only.
+void LetterStations(engine::Runtime& rt, const LevelMap& map,
+                    const std::vector<StationMetro*>& stations, ColourBlindLines& look) {
+    std::vector<std::string> letters(stations.size());
+    for (std::size_t line = 0; line < map.lines.size(); ++line) {
+        const char letter = static_cast<char>('A' + line % 26);
+        for (const LevelMap::Point& p : map.lines[line].points) {
+            if (!p.IsStation()) {
+                continue;
+            }
+            std::string& own = letters[static_cast<std::size_t>(p.station)];
+            if (own.find(letter) == std::string::npos) {
+                own += letter;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        if (letters[i].empty()) {
+            continue;
+        }
+        StationMetro& station = *stations[i];
+        engine::GameObject* o = rt.CreateObject(LevelBuilder::kLetter, &station.GetGameObject());
+        auto* text = o->AddComponent<engine::TextLabel>();
+        text->text = letters[i];
+        text->fontSize = letters[i].size() == 1 ? L::kLetterFontSize : L::kLettersFontSize;
+        text->size = {L::kStationInnerSize, L::kStationInnerSize};
+        text->color = Palette::kStationLetter;
+        text->sortingOrder = L::kStationSorting + 2;
+        o->SetActive(false);
+        look.letters.emplace_back(o);
+        for (StationSkin* skin : station.skinsStation) {
+            if (engine::GameObject* dot = skin->GetGameObject().Find("Dot")) {
+                look.underLetters.emplace_back(dot);  // the letter takes the centre
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Level* LevelBuilder::Build(engine::Runtime& rt, const LevelMap& map,
@@ -93,10 +137,13 @@ Level* LevelBuilder::Build(engine::Runtime& rt, const LevelMap& map,
         stations.push_back(BuildStation(rt, entry, templates, stationRoot));
     }
 
+    auto* look = levelObject->AddComponent<ColourBlindLines>();
     for (const LevelMap::Line& entry : map.lines) {
         engine::GameObject* lineObject = rt.CreateObject("Line " + entry.name, levelObject);
         auto* line = lineObject->AddComponent<LineMetro>();
         line->lineColor = entry.color;
+        look->mapColours.push_back(entry.color);
+        look->safeColours.push_back(Palette::ColourBlindLine(level->lines.size()));
         line->trainPref = templates.train;
         for (std::size_t i = 0; i < entry.points.size(); ++i) {
             const LevelMap::Point& p = entry.points[i];
@@ -115,6 +162,7 @@ Level* LevelBuilder::Build(engine::Runtime& rt, const LevelMap& map,
         level->lines.push_back(line);
     }
     MarkInterchanges(rt, map, stations);
+    LetterStations(rt, map, stations, *look);
     return level;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/world/Camera.h"
+#include "game/metro/ColourBlindLines.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
 #include "game/metro/SceneLayout.h"
@@ -14,9 +15,37 @@
 #include "game/scenes/LevelIndex.h"
 #include "game/scenes/MetroTemplates.h"
 #include "game/scenes/TuningAssets.h"
+#include "game/ui/Palette.h"
 #include "game/ui/UiKit.h"
 
 namespace game {
+namespace {
+
+/// The train table with the colour-blind body colours, kept for the run beside the tuning it
+/// copies.
+struct ColourBlindTrainTable {
+    UpgradeTrainData table;
+};
+
+/// The tuning's train table with the body colours of the colour-blind palette.
+const UpgradeTrainData& ColourBlindTrains(engine::Runtime& rt, const GameContext& context) {
+    const UpgradeTrainData& tuning = context.upgradeTrainData;
+    if (const auto* copy = rt.GetService<ColourBlindTrainTable>()) {
+        return copy->table;
+    }
+    std::vector<engine::Color> colours;
+    for (std::size_t level = 0; level < tuning.TrainColor().size(); ++level) {
+        colours.push_back(Palette::ColourBlindTrain(level));
+    }
+    const auto& multipliers = tuning.TrainUpgradeMultiplier();
+    const auto& speeds = tuning.SpeedMultiplier();
+    return rt
+        .EmplaceService<ColourBlindTrainTable>(ColourBlindTrainTable{UpgradeTrainData(
+            {multipliers.begin(), multipliers.end()}, colours, {speeds.begin(), speeds.end()})})
+        .table;
+}
+
+}  // namespace
 
 void SampleScene::Register(engine::Runtime& rt, Extension extension) {
     rt.RegisterScene(kName, [extension](engine::Runtime& runtime, engine::Scene&) {
@@ -122,7 +151,11 @@ MetroParts SampleScene::BuildWith(engine::Runtime& rt, const std::vector<LevelMa
 
     engine::GameObject* levelRoot = rt.CreateObject("Levels");
     for (const LevelMap& map : maps) {
-        manager->levels.push_back(LevelBuilder::Build(rt, map, templates, levelRoot));
+        Level* level = LevelBuilder::Build(rt, map, templates, levelRoot);
+        auto* look = level->GetComponent<ColourBlindLines>();
+        look->mapTrains = &context.upgradeTrainData;
+        look->safeTrains = &ColourBlindTrains(rt, context);
+        manager->levels.push_back(level);
     }
     if (!manager->levels.empty()) {
         // Where the editor leaves the camera: at the start of the level the record points at.

@@ -2,7 +2,9 @@
 
 #include "engine/core/CloneMap.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
 #include "game/shell/ShellSession.h"
 
 namespace game {
@@ -17,6 +19,16 @@ void BasePopup::Awake() {
 
 void BasePopup::OnEnable() {
     OnShown();
+    AnnounceTitle();
+}
+
+void BasePopup::AnnounceTitle() {
+    engine::Platform* platform = engine::Platform::Of(GetRuntime());
+    const engine::GameObject* title = GetGameObject().Find(kTitlePath);
+    const auto* label = title != nullptr ? title->GetComponent<engine::TextLabel>() : nullptr;
+    if (platform != nullptr && label != nullptr && !label->text.empty()) {
+        platform->Announce(label->text);
+    }
 }
 
 void BasePopup::OnShown() {

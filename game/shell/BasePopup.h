@@ -3,7 +3,8 @@
 //
 // At creation the close button `m_Close` is bound to the virtual `Close`, so a popup that
 // overrides Close gets its own behaviour from the button too. Each time the popup becomes
-// visible `OnShown` runs, which refreshes it through `UpdateView`. `Close` hides the popup's
+// visible `OnShown` runs, which refreshes it through `UpdateView`, and its title is handed to the
+// platform's screen reader (Platform::Announce). `Close` hides the popup's
 // object and then raises `Closed`, the event the popup root unwinds its stack on.
 //
 // `Closed` belongs to the run (ShellSession): it outlives the reload of the game scene, so
@@ -32,6 +33,9 @@ namespace game {
 
 class BasePopup : public engine::Component {
 public:
+    /// Where the kit puts a popup's title (UiKit::Popup).
+    static constexpr const char* kTitlePath = "Panel/Title";
+
     /// The popup's close button (may be empty).
     engine::Ref<engine::Button> m_Close;
 
@@ -72,6 +76,8 @@ private:
         engine::Ref<engine::Button> button;
         engine::ListenerId id;
     };
+    void AnnounceTitle();
+
     std::vector<Binding> bindings_;
 };
 

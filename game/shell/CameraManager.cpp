@@ -16,6 +16,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/PinchZoomCamera.h"
 #include "engine/world/Screen.h"
+#include "game/common/AccessOptions.h"
 #include "game/metro/GameManager.h"
 #include "game/metro/Level.h"
 #include "game/metro/LineMetro.h"
@@ -300,7 +301,7 @@ void CameraManager::Frame(const engine::Rect& extra, bool glide) {
     framedArea_ = view.visible;
     framedPosition_ = target;
     framedZoom_ = shot.zoom;
-    if (glide) {
+    if (glide && !AccessOptions::Of(GetRuntime()).ReducedMotion()) {
         GlideTo(target, shot.zoom);
         return;
     }
@@ -338,6 +339,16 @@ void CameraManager::GlideTo(engine::Vector3 position, float zoom) {
 }
 
 void CameraManager::UnZoom() {
+    if (AccessOptions::Of(GetRuntime()).ReducedMotion()) {
+        // The whole step at once, to the same limit.
+        if (engine::PinchZoomCamera* cam = _cam.Get()) {
+            const float limit = cam->MaxZoom() - kUnZoomMargin;
+            if (cam->Zoom() < limit) {
+                cam->SetZoom(std::min(cam->Zoom() + kUnZoomAmount, limit));
+            }
+        }
+        return;
+    }
     auto prev = std::make_shared<float>(0.0f);
     engine::Ref<engine::PinchZoomCamera> zoom = _cam;
     engine::Tweens(*this)

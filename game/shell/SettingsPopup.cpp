@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/common/AccessOptions.h"
 #include "game/shell/AudioSystem.h"
 #include "game/shell/RateUsPopup.h"
 #include "game/shell/Vibrator.h"
@@ -30,6 +31,9 @@ void SettingsPopup::Start() {
     Listen(m_MusicButton, [this] { ToggleMusic(); });
     Listen(m_SoundsButton, [this] { ToggleSounds(); });
     Listen(m_VibrationButton, [this] { ToggleVibration(); });
+    Listen(m_ColourBlindButton, [this] { ToggleColourBlindLines(); });
+    Listen(m_LargeTextButton, [this] { ToggleLargeText(); });
+    Listen(m_LessMotionButton, [this] { ToggleReducedMotion(); });
     Listen(m_Policy, [this] { OpenPolicy(GetRuntime(), policyUrl); });
     Listen(m_RateUs, [this] { RateUsPopup::OpenStorePage(GetRuntime(), storeWebPageUrl); });
     Listen(m_ExportEvents, [this] { ExportEventLog(GetRuntime()); });
@@ -44,6 +48,10 @@ void SettingsPopup::UpdateView() {
     if (const Vibrator* vibrator = Vibrator::Instance(runtime)) {
         ShowPair(m_VibrationOn, m_VibrationOff, vibrator->VibratorActive());
     }
+    const AccessOptions& access = AccessOptions::Of(runtime);
+    ShowPair(m_ColourBlindOn, m_ColourBlindOff, access.ColourBlindLines());
+    ShowPair(m_LargeTextOn, m_LargeTextOff, access.LargeText());
+    ShowPair(m_LessMotionOn, m_LessMotionOff, access.ReducedMotion());
     if (engine::Button* exportEvents = m_ExportEvents.Get()) {
         exportEvents->GetGameObject().SetActive(CanExportEventLog(runtime));
     }
@@ -75,6 +83,24 @@ void SettingsPopup::ToggleVibration() {
     UpdateView();
 }
 
+void SettingsPopup::ToggleColourBlindLines() {
+    AccessOptions& access = AccessOptions::Of(GetRuntime());
+    access.SetColourBlindLines(!access.ColourBlindLines());
+    UpdateView();
+}
+
+void SettingsPopup::ToggleLargeText() {
+    AccessOptions& access = AccessOptions::Of(GetRuntime());
+    access.SetLargeText(!access.LargeText());
+    UpdateView();
+}
+
+void SettingsPopup::ToggleReducedMotion() {
+    AccessOptions& access = AccessOptions::Of(GetRuntime());
+    access.SetReducedMotion(!access.ReducedMotion());
+    UpdateView();
+}
+
 bool SettingsPopup::OpenPolicy(engine::Runtime& runtime, const std::string& url) {
     engine::Platform* platform = runtime.GetService<engine::Platform>();
     if (platform == nullptr) {
@@ -102,12 +128,15 @@ bool SettingsPopup::ExportEventLog(engine::Runtime& runtime) {
 
 void SettingsPopup::RemapReferences(const engine::CloneMap& map) {
     BasePopup::RemapReferences(map);
-    for (engine::Ref<engine::Button>* b : {&m_MusicButton, &m_SoundsButton, &m_VibrationButton,
-                                           &m_RateUs, &m_Policy, &m_ExportEvents}) {
+    for (engine::Ref<engine::Button>* b :
+         {&m_MusicButton, &m_SoundsButton, &m_VibrationButton, &m_ColourBlindButton,
+          &m_LargeTextButton, &m_LessMotionButton, &m_RateUs, &m_Policy, &m_ExportEvents}) {
         map.Remap(*b);
     }
     for (engine::Ref<engine::GameObject>* o :
-         {&m_MusicOn, &m_MusicOff, &m_SoundsOn, &m_SoundsOff, &m_VibrationOn, &m_VibrationOff}) {
+         {&m_MusicOn, &m_MusicOff, &m_SoundsOn, &m_SoundsOff, &m_VibrationOn, &m_VibrationOff,
+          &m_ColourBlindOn, &m_ColourBlindOff, &m_LargeTextOn, &m_LargeTextOff, &m_LessMotionOn,
+          &m_LessMotionOff}) {
         map.Remap(*o);
     }
     map.Remap(m_Version);

@@ -1,7 +1,8 @@
-// SettingsPopup — the three switches (music, sounds, vibration), the store page, the privacy
-// policy, the privacy settings (UIPrivacySettingsButton, where the region has them), the export
-// of the local event log (where the platform offers downloads: the web build), and the version
-// text.
+// SettingsPopup — the three switches (music, sounds, vibration), the three accessibility
+// switches (colour-blind lines, large text, less motion: AccessOptions), the store page, the
+// privacy policy, the privacy settings (UIPrivacySettingsButton, where the region has them), the
+// export of the local event log (where the platform offers downloads: the web build), and the
+// version text.
 //
 // When it starts its buttons are bound: the three toggles flip their setting (which persists
 // itself) and refresh the view; the rate button opens the game's store page without touching
@@ -9,7 +10,8 @@
 // the policy button opens `policyUrl`; the export button offers the event log as JSON lines
 // (kEventLogFile, every event with its parameters as sent). `UpdateView` shows each on-indicator
 // exactly when its setting is on and each off-indicator exactly when it is off (music and sounds
-// from the audio player, vibration from the vibrator), shows the export button only where the
+// from the audio player, vibration from the vibrator, the accessibility ones from AccessOptions),
+// shows the export button only where the
 // platform can download and there is an event log, and sets the version label to "v0."
 // followed by the application's version text.
 //
@@ -44,6 +46,15 @@ public:
     engine::Ref<engine::GameObject> m_SoundsOff;
     engine::Ref<engine::GameObject> m_VibrationOn;
     engine::Ref<engine::GameObject> m_VibrationOff;
+    engine::Ref<engine::Button> m_ColourBlindButton;
+    engine::Ref<engine::Button> m_LargeTextButton;
+    engine::Ref<engine::Button> m_LessMotionButton;
+    engine::Ref<engine::GameObject> m_ColourBlindOn;
+    engine::Ref<engine::GameObject> m_ColourBlindOff;
+    engine::Ref<engine::GameObject> m_LargeTextOn;
+    engine::Ref<engine::GameObject> m_LargeTextOff;
+    engine::Ref<engine::GameObject> m_LessMotionOn;
+    engine::Ref<engine::GameObject> m_LessMotionOff;
     engine::Ref<engine::TextLabel> m_Version;
     /// The privacy-policy page (ShellSettings::privacyPolicyUrl).
     std::string policyUrl;
@@ -58,6 +69,9 @@ public:
     void ToggleMusic();
     void ToggleSounds();
     void ToggleVibration();
+    void ToggleColourBlindLines();
+    void ToggleLargeText();
+    void ToggleReducedMotion();
     /// Opens `url` in the platform's browser; false when it could not be opened.
     static bool OpenPolicy(engine::Runtime& runtime, const std::string& url);
     /// Offers the runtime's event log as a download; false without a log or a platform that

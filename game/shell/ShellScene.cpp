@@ -28,6 +28,7 @@
 #include "game/progress/ProgressScene.h"
 #include "game/shell/AudioSystem.h"
 #include "game/shell/CameraManager.h"
+#include "game/shell/MoneyAnnouncer.h"
 #include "game/shell/Popup.h"
 #include "game/shell/RateUsPopup.h"
 #include "game/shell/SafeAreaFilter.h"
@@ -80,16 +81,16 @@ void BuildWinPopup(const UiKit& kit, engine::GameObject& root) {
 
 /// A switch tile: a button with the setting's name and an "On" and an "Off" marker.
 engine::Ref<engine::Button> SwitchTile(const UiKit& kit, engine::GameObject& panel,
-                                       const char* name, float x,
+                                       const char* name, Vector2 at,
                                        engine::Ref<engine::GameObject>& on,
-                                       engine::Ref<engine::GameObject>& off) {
+                                       engine::Ref<engine::GameObject>& off,
+                                       const char* caption = nullptr) {
     using L = ScreenLayout::Settings;
-    engine::Button& button = kit.Button(
-        name, panel,
-        {.position = {x, L::kHeight / 2.0f - L::kSwitchesBelowTop}, .size = L::kSwitchSize},
-        Palette::kSecondary, "");
+    engine::Button& button =
+        kit.Button(name, panel, {.position = at, .size = L::kSwitchSize}, Palette::kSecondary, "");
     engine::GameObject& o = button.GetGameObject();
-    kit.Text("Caption", o, L::kCaption, {.font = L::kCaptionFont}, name);
+    kit.Text("Caption", o, L::kCaption, {.font = L::kCaptionFont},
+             caption != nullptr ? caption : name);
     on = engine::Ref<engine::GameObject>(
         &kit.Text("On", o, L::kSwitch, {.font = L::kSwitchFont, .color = Palette::kSwitchOn}, "ON")
              .GetGameObject());
@@ -105,12 +106,22 @@ void BuildSettingsPopup(const UiKit& kit, engine::GameObject& root, const ShellS
     const PopupFrame frame = kit.Popup("SettingsPopup", root, L::kHeight, "Settings");
     auto& popup = BasePopup::Attach<SettingsPopup>(frame);
     engine::GameObject& panel = *frame.panel;
-    popup.m_MusicButton =
-        SwitchTile(kit, panel, "Music", -L::kSwitchSpacing, popup.m_MusicOn, popup.m_MusicOff);
+    const float top = L::kHeight / 2.0f - L::kSwitchesBelowTop;
+    popup.m_MusicButton = SwitchTile(kit, panel, "Music", {-L::kSwitchSpacing, top},
+                                     popup.m_MusicOn, popup.m_MusicOff);
     popup.m_SoundsButton =
-        SwitchTile(kit, panel, "Sounds", 0.0f, popup.m_SoundsOn, popup.m_SoundsOff);
-    popup.m_VibrationButton = SwitchTile(kit, panel, "Vibration", L::kSwitchSpacing,
+        SwitchTile(kit, panel, "Sounds", {0.0f, top}, popup.m_SoundsOn, popup.m_SoundsOff);
+    popup.m_VibrationButton = SwitchTile(kit, panel, "Vibration", {L::kSwitchSpacing, top},
                                          popup.m_VibrationOn, popup.m_VibrationOff);
+    const float access = L::kHeight / 2.0f - L::kAccessBelowTop;
+    popup.m_ColourBlindButton =
+        SwitchTile(kit, panel, "ColourBlind", {-L::kSwitchSpacing, access}, popup.m_ColourBlindOn,
+                   popup.m_ColourBlindOff, "Colour-blind");
+    popup.m_LargeTextButton = SwitchTile(kit, panel, "LargeText", {0.0f, access},
+                                         popup.m_LargeTextOn, popup.m_LargeTextOff, "Large text");
+    popup.m_LessMotionButton =
+        SwitchTile(kit, panel, "LessMotion", {L::kSwitchSpacing, access}, popup.m_LessMotionOn,
+                   popup.m_LessMotionOff, "Less motion");
 
     // The column closes up over the rows a device does not show.
     engine::GameObject& rows = kit.Object(ShellScene::kSettingsRows, panel, L::kRows);
@@ -329,6 +340,8 @@ ShellParts ShellScene::Install(const UiKit& kit, const MetroParts& metro,
     engine::GameObject& safeArea = kit.Stretched("SafeArea", canvas.GetGameObject());
     safeArea.AddComponent<SafeAreaFilter>();
     BuildSettingsButton(kit, safeArea);
+    // A screen reader hears of the money's milestones (the popups tell their titles themselves).
+    canvas.GetGameObject().AddComponent<MoneyAnnouncer>()->gameData = metro.manager.gameData;
 
     engine::GameObject& popupRoot = kit.Stretched("Popups", canvas.GetGameObject());
     BuildWinPopup(kit, popupRoot);

@@ -4,7 +4,8 @@
 // the gesture components on the map's camera. It connects the calls the rest of the game makes
 // into the shell: the game manager's camera bounds, rate-us check, money sound, station-opening
 // zoom, sound and vibration; the level completion's win popup and sound; the purchase button's
-// camera move; the station panel's visible area; the click sound of the kit's buttons.
+// camera move; the station panel's visible area; the click sound of the kit's buttons. The money's
+// milestones are told to a screen reader (MoneyAnnouncer, on the shell's canvas).
 //
 // Installed after the parts whose records it takes; a part left out hands over an empty record,
 // and what would connect to it is left out too. Content problems (a malformed audio or shell
@@ -13,9 +14,9 @@
 //
 // Object names (for scripted taps): "ShellCanvas/SafeArea/SettingsButton",
 // "ShellCanvas/Popups/<WinPopup|SettingsPopup|RateUsPopup>/Panel/<button>", each popup's close
-// button "…/Panel/Close"; the settings' switches "…/SettingsPopup/Panel/<Music|Sounds|Vibration>"
-// and its column of buttons "…/SettingsPopup/Panel/Rows/<RateUs|Policy|PrivacySettings|
-// ExportEvents|SaveBackups>"; "SaveBackups" opens the popups of SavePopups.
+// button "…/Panel/Close"; the settings' switches "…/SettingsPopup/Panel/<Music|Sounds|Vibration|
+// ColourBlind|LargeText|LessMotion>" and its column of buttons "…/SettingsPopup/Panel/Rows/<RateUs|
+// Policy|PrivacySettings|ExportEvents|SaveBackups>"; "SaveBackups" opens the popups of SavePopups.
 #pragma once
 
 #include "game/economy/EconomyScene.h"

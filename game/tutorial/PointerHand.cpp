@@ -4,16 +4,21 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
+#include "game/common/AccessOptions.h"
 
 namespace game {
 
 void PointerHand::OnEnable() {
     shownAt_ = GetRuntime().Clock().UnscaledTimeAsDouble();
-    Show(0);
+    Show(AccessOptions::Of(GetRuntime()).ReducedMotion() ? stillFrame : 0);
 }
 
 void PointerHand::Update() {
     if (frames.empty() || frameSeconds <= 0.0f) {
+        return;
+    }
+    if (AccessOptions::Of(GetRuntime()).ReducedMotion()) {
+        Show(stillFrame);
         return;
     }
     const double shown = GetRuntime().Clock().UnscaledTimeAsDouble() - shownAt_;

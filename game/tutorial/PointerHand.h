@@ -3,7 +3,8 @@
 // `frames` are image asset names in the order shown, each for `frameSeconds` of unscaled time,
 // over and over, starting again at the first each time the hand is shown. The pictures are ours
 // (scripts/make-images): the hand lifted, on its way down, pressed with a ripple, the ripple
-// spreading; in each of them the pressed fingertip is on the same pixel, the hand's pivot.
+// spreading; in each of them the pressed fingertip is on the same pixel, the hand's pivot. While
+// the player asks for less motion (AccessOptions) the hand holds `stillFrame` instead of tapping.
 //
 // Frame phase: Update. Never: moves or scales the hand (the manager and the steps place it).
 #pragma once
@@ -23,6 +24,7 @@ class PointerHand : public engine::Component {
 public:
     std::vector<std::string> frames;
     float frameSeconds = 0.1f;  ///< unscaled seconds per entry of `frames`
+    int stillFrame = 0;         ///< the entry shown, unmoving, with less motion
     engine::Image* image = nullptr;
 
     /// The entry of `frames` shown now.

@@ -36,6 +36,7 @@ engine::RectTransform& BuildPointer(const UiKit& kit, engine::GameObject& layer)
     auto* hand = look.AddComponent<PointerHand>();
     hand->image = &image;
     hand->frameSeconds = L::kFrameSeconds;
+    hand->stillFrame = TutorialScene::kHandStillFrame;
     hand->frames.assign(std::begin(TutorialScene::kHandFrames),
                         std::end(TutorialScene::kHandFrames));
     image.image = hand->frames.front();

@@ -40,6 +40,8 @@ public:
         "images/tutorial/hand-0", "images/tutorial/hand-0", "images/tutorial/hand-0",
         "images/tutorial/hand-1", "images/tutorial/hand-2", "images/tutorial/hand-2",
         "images/tutorial/hand-3", "images/tutorial/hand-3", "images/tutorial/hand-1"};
+    /// The entry of kHandFrames held with less motion: the hand pressed on its target.
+    static constexpr int kHandStillFrame = 4;
 
     static TutorialParts Install(const UiKit& kit, const MetroParts& metro,
                                  const EconomyParts& economy, const UpgradeParts& upgrades,

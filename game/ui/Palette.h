@@ -2,8 +2,12 @@
 //
 // The one place a control's colour is written: the parts that build UI (through UiKit) name a
 // role, never a value. The map's own colours (stations, trains, the money pop-up) are world
-// colours and live in game/metro/SceneLayout.h.
+// colours and live in game/metro/SceneLayout.h, except the ones of the colour-blind lines, which
+// replace the level maps' colours and are kept here beside the rest of the game's chosen colours.
 #pragma once
+
+#include <array>
+#include <cstddef>
 
 #include "engine/core/Math.h"
 
@@ -75,6 +79,37 @@ struct Palette {
     static constexpr Color kToolField{1.0f, 1.0f, 1.0f, 0.15f};
     static constexpr Color kToolButton{0.25f, 0.45f, 0.85f, 1.0f};
     static constexpr Color kDanger{0.8f, 0.2f, 0.2f, 1.0f};
+
+    // ---- colour-blind lines ------------------------------------------------------------------
+    // The eight colours of the Okabe–Ito set, which stay apart with red-, green- and
+    // blue-weak sight. Lines take them in level order from the strongest on the light map (the
+    // yellow, faint there, comes last); trains by level from the darkest. Each line also has a
+    // letter on its stations, so no one needs the colour alone.
+    static constexpr Color kOkabeBlack{0.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr Color kOkabeOrange{0.902f, 0.624f, 0.0f, 1.0f};
+    static constexpr Color kOkabeSkyBlue{0.337f, 0.706f, 0.914f, 1.0f};
+    static constexpr Color kOkabeGreen{0.0f, 0.620f, 0.451f, 1.0f};
+    static constexpr Color kOkabeYellow{0.941f, 0.894f, 0.259f, 1.0f};
+    static constexpr Color kOkabeBlue{0.0f, 0.447f, 0.698f, 1.0f};
+    static constexpr Color kOkabeVermillion{0.835f, 0.369f, 0.0f, 1.0f};
+    static constexpr Color kOkabePurple{0.8f, 0.475f, 0.655f, 1.0f};
+    static constexpr std::array<Color, 8> kColourBlindLines{
+        kOkabeBlue,    kOkabeOrange, kOkabeGreen, kOkabeVermillion,
+        kOkabeSkyBlue, kOkabePurple, kOkabeBlack, kOkabeYellow};
+    static constexpr std::array<Color, 8> kColourBlindTrains{
+        kOkabeBlack,  kOkabeBlue,   kOkabeVermillion, kOkabeGreen,
+        kOkabePurple, kOkabeOrange, kOkabeSkyBlue,    kOkabeYellow};
+    /// The line letter on a station's white centre.
+    static constexpr Color kStationLetter = kInk;
+
+    /// The colour-blind colour of the line at `index` in its level (cycling past the eighth).
+    static constexpr Color ColourBlindLine(std::size_t index) {
+        return kColourBlindLines[index % kColourBlindLines.size()];
+    }
+    /// The colour-blind body colour of a level-`level` train.
+    static constexpr Color ColourBlindTrain(std::size_t level) {
+        return kColourBlindTrains[level % kColourBlindTrains.size()];
+    }
 };
 
 }  // namespace game

@@ -244,15 +244,18 @@ struct ScreenLayout {
         static constexpr float kAnswerY = -180.0f;
     };
 
-    /// The settings popup: three switch tiles in a row, then a column of buttons (rate us, the
-    /// privacy policy, the privacy settings where the region has them, the event log's export
-    /// where the platform can download, room for one more) that closes up over the ones a
-    /// device does not show, and the version at the bottom. The panel fits the layout area of
+    /// The settings popup: two rows of three switch tiles (sound and vibration; colour-blind
+    /// lines, large text and less motion), then a column of buttons (rate us, the privacy
+    /// policy, the privacy settings where the region has them, the event log's export where the
+    /// platform can download, save and backups) that closes up over the ones a device does not
+    /// show, and the version at the bottom. The panel fits the layout area of
     /// every screen (FitToLayoutArea), scaled down where it must.
     struct Settings {
-        static constexpr float kHeight = 1160.0f;
-        static constexpr float kSwitchesBelowTop = 250.0f;  ///< the tiles' centre
+        static constexpr float kHeight = 1370.0f;
+        static constexpr float kSwitchesBelowTop = 250.0f;  ///< the first tiles' centre
         static constexpr Vector2 kSwitchSize{240.0f, 190.0f};
+        /// The second row of tiles, the accessibility switches.
+        static constexpr float kAccessBelowTop = kSwitchesBelowTop + kSwitchSize.y + 20.0f;
         static constexpr float kSwitchSpacing = 270.0f;  ///< centre to centre
         /// In a switch tile: the setting's name, and its "ON" and "OFF" (one shown at a time).
         static constexpr Place kCaption{.position = {0.0f, 42.0f}, .size = {220.0f, 60.0f}};
@@ -260,7 +263,7 @@ struct ScreenLayout {
         static constexpr Place kSwitch{.position = {0.0f, -38.0f}, .size = {200.0f, 70.0f}};
         static constexpr float kSwitchFont = 44.0f;
         /// The column of buttons, from just below the tiles.
-        static constexpr float kRowsBelowTop = 385.0f;
+        static constexpr float kRowsBelowTop = kAccessBelowTop + 135.0f;
         static constexpr int kMaxRows = 5;
         static constexpr float kRowHeight = 110.0f;
         static constexpr float kRowGap = 20.0f;

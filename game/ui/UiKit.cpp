@@ -9,6 +9,7 @@
 #include "game/ui/ClickFeedback.h"
 #include "game/ui/FitToLayoutArea.h"
 #include "game/ui/ScalableButton.h"
+#include "game/ui/TextSize.h"
 #include "game/ui/UiFeedback.h"
 
 namespace game {
@@ -17,6 +18,7 @@ using engine::Vector2;
 
 UiKit UiKit::Create(engine::Runtime& rt) {
     UiFeedback* feedback = rt.CreateObject("UiFeedback")->AddComponent<UiFeedback>();
+    rt.CreateObject("TextSize")->AddComponent<TextSize>();
     return UiKit(rt, *feedback);
 }
 
@@ -58,7 +60,7 @@ engine::Image& UiKit::Shape(engine::GameObject& object, const IconLook& look) {
 engine::TextLabel& UiKit::Label(engine::GameObject& object, const TextStyle& style,
                                 const std::string& text) {
     auto* label = object.AddComponent<engine::TextLabel>();
-    label->fontSize = style.font;
+    TextSize::Apply(*label, style.font);
     label->color = style.color;
     label->horizontal = style.align;
     label->text = text;

@@ -4,7 +4,8 @@
 // from Palette, so a part names what it builds and where, never how a widget is made.
 //
 // A kit belongs to one game scene: `Create` makes the scene's UiFeedback, which every button of
-// the kit clicks through (the shell connects its sound to it). Each widget is a new object under
+// the kit clicks through (the shell connects its sound to it), and its TextSize, which sizes every
+// text of the kit for the player's large-text option. Each widget is a new object under
 // `parent`, laid out by a Place, and the call returns the components a caller needs; a widget
 // with children names them as the object paths of the game's scripted taps expect.
 //

@@ -3,7 +3,8 @@
 # (the player consents in the form of the loading screen first, and the banner has loaded), the
 # same behind a phone's notch and home indicator, a game after some play and, in a window of a
 # phone's shape (390 x 844), a game after an hour of play and its statistics popup (saved games
-# that the headless player rushline-sim leaves in temporary data directories), and an
+# that the headless player rushline-sim leaves in temporary data directories), the played game on
+# a phone's shape with colour-blind lines and with large text turned on in the settings, and an
 # interstitial on screen during play (an install from a campaign without cooldowns; the tuning
 # panel opens all stations but one, and the stations opened after the fifth ask for an
 # interstitial; the panel needs a developer's build, which CTest hands this script: the dev
@@ -49,10 +50,22 @@ shoot game-hour-phone "$out/data-hour" 390 844
 # The same game's statistics, opened with a tap on their header button, behind a notch.
 shoot game-stats-phone "$out/data-hour" 390 844 --notch --tap 30,73@200
 
+# The played game on a phone's shape with an accessibility switch turned on in the settings (the
+# settings button, the switch, then the popup's close): colour-blind lines, and large text.
+settings_switch() {  # X Y of the switch in a 390 x 844 window
+  echo --tap 361,29@60 --tap "$1,$2@90" --tap 325,172@120
+}
+for shot in "game-colour-blind-phone 97 313" "game-large-text-phone 195 313"; do
+  read -r name x y <<<"$shot"
+  rm -rf "$out/data-$name"
+  cp -r "$out/data-played" "$out/data-$name"
+  # shellcheck disable=SC2046
+  shoot "$name" "$out/data-$name" 390 844 --frames 300 $(settings_switch "$x" "$y")
+done
+
 status=0
 check_references "$compare" "$reference" "$out" game-start game-notch game-played game-hour-phone \
-  game-stats-phone game-interstitial ||
-  status=1
+  game-stats-phone game-interstitial game-colour-blind-phone game-large-text-phone || status=1
 # 540 x 960 window: the notch moves the header down to end near y 168. (The map is framed in the
 # part of the screen left between the header and the cards, so it moves with them.)
 "$compare" "$out/game-notch.png" "$out/game-start.png" --region 0,0,540,160 \

@@ -69,16 +69,21 @@ PHONE = (390, 844, 3.0)          # a tall phone in portrait: CSS pixels and devi
 PHONE_PIXELS = (1170, 2532)      # its drawing buffer
 PHONE_SETTINGS = (1084, 86)      # centre of the game's settings button there, pixels from the top-left
 PHONE_STATS = (86, 86)           # centre of the stats button, the settings button's mirror image
-PHONE_RATE_US = (584, 1033)      # centre of "Rate us" in the open settings
-PHONE_PRIVACY = (584, 1173)      # centre of "Privacy policy" in the open settings
-PHONE_EXPORT_EVENTS = (584, 1454)  # centre of "Export event log" in the open settings
-PHONE_SAVE_BACKUPS = (584, 1594) # centre of "Save and backups" in the open settings
+PHONE_RATE_US = (584, 1146)      # centre of "Rate us" in the open settings
+PHONE_PRIVACY = (584, 1286)      # centre of "Privacy policy" in the open settings
+PHONE_EXPORT_EVENTS = (584, 1566)  # centre of "Export event log" in the open settings
+PHONE_SAVE_BACKUPS = (584, 1706) # centre of "Save and backups" in the open settings
 PHONE_EXPORT = (585, 980)        # centre of "Export save" in the open "Save and backups"
 PHONE_IMPORT = (585, 1143)       # centre of "Import save" there
 PHONE_REPLACE = (785, 1510)      # centre of the answer that replaces the game ("Import", "Restore")
 PHONE_INCOME_CARD = (158, 2195)  # centre of the "Income" upgrade card there
 PHONE_FRAMES = 340               # frames of every phone picture: start-up glides and popups have ended
 PHONE_LEVEL_NAME = (585, 42)     # centre of the level name in the header there
+PHONE_COLOUR_BLIND = (292, 939)  # the "Colour-blind" switch in the open settings
+PHONE_LARGE_TEXT = (585, 939)    # the "Large text" switch there
+PHONE_SETTINGS_CLOSE = (975, 518)  # the settings' close button
+PHONE_LESS_MOTION = (876, 984)   # the "Less motion" switch's ON / OFF in the open settings
+PHONE_MUSIC = (291, 753)         # the "Music" switch's ON / OFF there
 # A fresh game starts on the loading screen with the consent form: the player consents at frame
 # CONSENT_FRAME and the map is up by PLAY_FRAME; taps meant for the game come after it.
 PHONE_CONSENT = (585, 1440)      # centre of "Consent" in the form on the phone
@@ -662,10 +667,11 @@ class Suite:
         self.check("error" not in result, "comparing pictures: %s" % result.get("error"))
         return result["fraction"]
 
-    def phone_game(self, name, query, consent=True, frames=PHONE_FRAMES):
+    def phone_game(self, name, query, consent=True, frames=PHONE_FRAMES, compare=True):
         """The game on the phone for PHONE_FRAMES frames (a fresh game: the player consents
         first): its picture is saved as an artifact, checked for size and compared with
-        reference/NAME.png (written when missing or asked for). The picture's data URL."""
+        reference/NAME.png (written when missing or asked for; not with compare=False). The
+        picture's data URL."""
         driver = self.phone()
         url = self.run_game(driver, "fixed-step&frames=%d&screenshot&%s%s" % (
             frames, query, phone_consent() if consent else ""))
@@ -673,6 +679,8 @@ class Suite:
         self.save("web-%s.png" % name, png)
         size = struct.unpack(">II", png[16:24])
         self.check(size == PHONE_PIXELS, "picture is %dx%d, expected %dx%d" % (size + PHONE_PIXELS))
+        if not compare:
+            return url
         reference = os.path.join(REFERENCES, name + ".png")
         if self.args.update_references or not os.path.exists(reference):
             with open(reference, "wb") as f:
@@ -858,14 +866,14 @@ class Suite:
                   "Object.keys(localStorage).filter(k => k.startsWith(key)).forEach(k => localStorage.removeItem(k));"
                   "if (arguments[1] !== null) localStorage.setItem(key, arguments[1]);", store, text)
 
-    def phone_after_play(self, name, seconds, query=""):
-        """The phone picture (reference/NAME.png) of the game a save of the headless player
-        leaves after `seconds` of its greedy play, put into local storage (and `query` added to
-        the page's address); its data URL."""
+    def phone_after_play(self, name, seconds, query="", compare=True):
+        """The phone picture (reference/NAME.png, unless compare=False) of the game a save of the
+        headless player leaves after `seconds` of its greedy play, put into local storage (and
+        `query` added to the page's address); its data URL."""
         store, _, _ = self.phone_played_store(name, seconds)
         try:
             # The headless player consented: the saved game goes straight on.
-            return self.phone_game(name, "store=" + store + query, consent=False)
+            return self.phone_game(name, "store=" + store + query, consent=False, compare=compare)
         finally:
             self.phone_storage(store)
 
@@ -886,6 +894,19 @@ class Suite:
         beside = [0, 800, 110, 1700]
         opened = self.differing_in_page(self.phone(), url, self.phone_start_picture(), beside)
         self.check(opened > 0.5, "the stats popup did not open (%.1f%% beside it differ)" % (100 * opened))
+
+    def test_phone_game_screen_with_colour_blind_lines_and_with_large_text(self):
+        # The played game with one switch of the settings turned on: open them, tap it, close them.
+        def switched(at):
+            return "&tap=%d,%d@60&tap=%d,%d@90&tap=%d,%d@120" % (PHONE_SETTINGS + at + PHONE_SETTINGS_CLOSE)
+        played = self.phone_after_play("phone-game-played", 720, compare=False)
+        colour_blind = self.phone_after_play("phone-game-colour-blind", 720, switched(PHONE_COLOUR_BLIND))
+        large_text = self.phone_after_play("phone-game-large-text", 720, switched(PHONE_LARGE_TEXT))
+        width = PHONE_PIXELS[0]
+        lines = self.differing_in_page(self.phone(), colour_blind, played, [0, 500, width, 2000])
+        cards = self.differing_in_page(self.phone(), large_text, played, [0, 2030, width, 2350])
+        self.check(lines > 0.005, "the lines kept their colours (%.2f%% of the map differ)" % (100 * lines))
+        self.check(cards > 0.01, "the cards' texts did not grow (%.2f%% differ)" % (100 * cards))
 
     def test_phone_game_screen_behind_a_notch(self):
         start = self.phone_start_picture()
@@ -1037,6 +1058,48 @@ class Suite:
         self.check(not outside, "the privacy page loads from elsewhere: %s" % outside)
         driver.go(self.origin + "/site/privacy.html")
         self.page_picture(driver, "web-privacy.png")
+
+    def phone_settings_open(self, store):
+        """A fresh game on the phone whose player consents and opens the settings: the data URL of
+        its picture with the settings up."""
+        taps = phone_consent() + "&tap=%d,%d@%d" % (PHONE_SETTINGS + (PLAY_FRAME + 20,))
+        return self.run_game(self.phone(), "fixed-step&frames=%d&screenshot%s&store=%s-%d" % (
+            PLAY_FRAME + 140, taps, store, os.getpid()))
+
+    def test_a_screen_reader_hears_popups_open_in_a_polite_live_region(self):
+        driver = self.phone()
+        self.phone_settings_open("phone-announce")
+        # The page as a screen reader sees it: a labelled game canvas and a polite live region
+        # that has heard the settings open.
+        page = driver.js("""var c = document.getElementById('canvas'), a = document.getElementById('announcer');
+            return {role: c.getAttribute('role'), label: c.getAttribute('aria-label'),
+                    live: a && a.getAttribute('aria-live'), region: a && a.textContent,
+                    told: rushline.announcements, asked: rushline.prefersReducedMotion()};""")
+        self.check(page["role"] == "application" and page["label"], "the canvas says %s" % page)
+        self.check(page["live"] == "polite", "no polite live region: %s" % page)
+        self.check("Settings" in page["told"] and "Settings" in page["region"],
+                   "the settings' opening was not announced: %s" % page)
+        self.check(not page["asked"], "reduced motion before it was asked for")
+
+    def test_the_game_follows_the_browsers_prefers_reduced_motion(self):
+        driver = self.phone()
+        driver.cdp("Emulation.setEmulatedMedia",
+                   {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        try:
+            still = self.phone_settings_open("phone-still")
+            asked = driver.js("return rushline.prefersReducedMotion();")
+        finally:
+            driver.cdp("Emulation.setEmulatedMedia", {"features": []})
+        normal = self.phone_settings_open("phone-motion")
+        self.save("web-phone-settings-motion.png", data_url_png(normal))
+        self.save("web-phone-settings-reduced-motion.png", data_url_png(still))
+        self.check(asked, "the page did not see prefers-reduced-motion")
+        # The game's own switch reads ON where the browser asked (and nothing else of it changed).
+        box = lambda at: [at[0] - 100, at[1] - 40, at[0] + 100, at[1] + 40]
+        switch = self.differing_in_page(driver, still, normal, box(PHONE_LESS_MOTION))
+        music = self.differing_in_page(driver, still, normal, box(PHONE_MUSIC))
+        self.check(switch > 0.05, "the Less motion switch looks the same (%.1f%% differ)" % (100 * switch))
+        self.check(music <= MAX_DIFFERING, "the Music switch changed too (%.1f%% differ)" % (100 * music))
 
     @staticmethod
     def serve(directory, address="127.0.0.1", port=None):

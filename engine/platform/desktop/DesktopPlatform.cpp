@@ -39,6 +39,10 @@ SurfaceMetrics DesktopPlatform::Surface() const {
     return SurfaceMetrics{width_, height_, dpi_, simulation_.SafeArea(width_, height_)};
 }
 
+void DesktopPlatform::Announce(const std::string& text) {
+    Log::Info("announce: " + text);
+}
+
 bool DesktopPlatform::OpenUrl(const std::string& url) {
     if (ExternalUrl::IsOwnPage(url)) {
         const std::string address = OwnPageAddress(url);

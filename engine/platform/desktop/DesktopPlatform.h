@@ -63,6 +63,8 @@ public:
     bool SupportsVibration() const override { return false; }
     void Vibrate() override {}
     SurfaceMetrics Surface() const override;
+    /// No screen reader to talk to: the text goes to the log.
+    void Announce(const std::string& text) override;
 
     /// The reachability that a set of interfaces gives.
     static NetworkReachability ReachabilityOf(const std::vector<NetworkInterfaceState>& interfaces);

@@ -17,7 +17,7 @@ source "$(dirname "$0")/../../screenshots/start-xvfb.sh"
 
 PATH="$out/bin:$PATH" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
   "$rushline" --frames 240 --fixed-step --width 540 --height 960 --data-dir "$out/data" \
-  --tap 270,560@100 --tap 500,40@150 --tap 270,448@180 --tap 270,383@210 \
+  --tap 270,560@100 --tap 500,40@150 --tap 270,500@180 --tap 270,435@210 \
   --screenshot "$out/settings.png"
 for _ in $(seq 50); do  # the openers run on their own
   [[ -f "$out/opened.txt" && $(wc -l <"$out/opened.txt") -ge 2 ]] && break

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/headless/Harness.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,7 @@
 #include "engine/world/LineRenderer.h"
 #include "engine/world/ParticleBurst.h"
 #include "engine/world/SpriteRenderer.h"
+#include "tests/engine/render/TestFont.h"
 
 namespace engine {
 namespace {
@@ -342,6 +344,76 @@ TEST_F(RenderListBuilderTest, ImageSpritesNeedAValidTexture) {
     ASSERT_EQ(errors.size(), 1u);  // logged once, not every frame
     EXPECT_NE(errors[0].find("no/such/picture.png"), std::string::npos);
     EXPECT_EQ(ItemOf("made")->texture, render_->Textures().Acquire("checker"));
+}
+
+TEST_F(RenderListBuilderTest, ATextWithAFloorShrinksToWhatItsBoxHoldsAndNoFurther) {
+    struct Case {
+        const char* what;
+        const char* text;
+        float font;     ///< canvas units
+        float floor;    ///< minFontSize
+        Vector2 box;    ///< canvas units
+        float lowest;   ///< pixels: what it is drawn at, at least
+        float highest;  ///< and at most
+    };
+    const Case cases[] = {
+        {"room to spare: its own size", "Play", 40.0f, 32.0f, {300.0f, 120.0f}, 20.0f, 20.0f},
+        {"too long at its size: smaller, above the floor",
+         "A rather long caption",
+         80.0f,
+         20.0f,
+         {300.0f, 60.0f},
+         10.0f,
+         39.9f},
+        {"too long even at the floor: the floor",
+         "Unbreakablewordthatistoolong",
+         80.0f,
+         70.0f,
+         {300.0f, 60.0f},
+         35.0f,
+         35.0f},
+        {"no floor: its own size, whatever fits",
+         "Unbreakablewordthatistoolong",
+         80.0f,
+         0.0f,
+         {300.0f, 60.0f},
+         40.0f,
+         40.0f},
+    };
+    render_->SetFont(TestFont());
+    Canvas* canvas = AddCanvas("Canvas");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* o = h_.Rt().CreateObject(c.what, &canvas->GetGameObject());
+        o->AddComponent<RectTransform>()->sizeDelta = c.box;
+        auto* label = o->AddComponent<TextLabel>();
+        label->text = c.text;
+        label->fontSize = c.font;
+        label->minFontSize = c.floor;
+        Frame();
+        const RenderItem* item = ItemOf(c.what);
+        ASSERT_NE(item, nullptr);
+        EXPECT_GE(item->fontSize, c.lowest - 1e-3f);
+        EXPECT_LE(item->fontSize, c.highest + 1e-3f);
+        if (c.floor > 0.0f && item->fontSize > c.floor * 0.5f + 1e-3f) {
+            EXPECT_TRUE(TextLayout::Fits(TestFont(), c.text, item->fontSize, item->size))
+                << "drawn at " << item->fontSize << " px";
+        }
+        o->SetActive(false);
+    }
+}
+
+TEST_F(RenderListBuilderTest, WithoutAFontTextsAreDrawnAtTheirOwnSize) {
+    Canvas* canvas = AddCanvas("Canvas");
+    GameObject* o = h_.Rt().CreateObject("label", &canvas->GetGameObject());
+    o->AddComponent<RectTransform>()->sizeDelta = {100.0f, 40.0f};
+    auto* label = o->AddComponent<TextLabel>();
+    label->text = "Far too long for this";
+    label->fontSize = 80.0f;
+    label->minFontSize = 20.0f;
+    Frame();
+    ASSERT_NE(ItemOf("label"), nullptr);
+    EXPECT_FLOAT_EQ(ItemOf("label")->fontSize, 40.0f);
 }
 
 }  // namespace

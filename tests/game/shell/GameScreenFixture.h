@@ -1,13 +1,18 @@
 // The game's whole screen for the layout tests: the game scene with all its parts and the shell,
-// on a screen of a given shape, started and settled; and where on that screen the map is seen.
+// on a screen of a given shape, started and settled; where on that screen the map is seen; and
+// the check that a drawn text fits its box, with the game's font.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/headless/Harness.h"
+#include "engine/render/Font.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Screen.h"
 #include "game/metro/GameManager.h"
@@ -27,6 +32,42 @@ struct ScreenShape {
     int width;   ///< pixels
     int height;  ///< pixels
 };
+
+/// The game's font, baked once per test program.
+inline const engine::Font& RealFont() {
+    static const engine::Font font = [] {
+        engine::Font f;
+        std::string error;
+        EXPECT_TRUE(f.BakeFile(engine::Font::DefaultFile(), {}, &error)) << error;
+        return f;
+    }();
+    return font;
+}
+
+/// The object's path below its root, "HudCanvas/Header/Back".
+inline std::string PathOf(const engine::GameObject* o) {
+    std::string path;
+    for (; o != nullptr; o = o->Parent()) {
+        path = path.empty() ? o->Name() : o->Name() + "/" + path;
+    }
+    return path;
+}
+
+/// Expects the drawn text `item` to fit its box as drawn: wrapped at spaces, no line wider than
+/// the box and as many lines as it holds (one always: a box a little lower than a line still
+/// shows its letters whole). Returns the size of its ink, pixels.
+inline engine::Vector2 ExpectFitsItsBox(const engine::RenderList& list,
+                                        const engine::RenderItem& item) {
+    const engine::Font& font = RealFont();
+    const std::string text(list.TextOf(item));
+    const engine::Vector2 ink = engine::TextLayout::Measure(font, text, item.fontSize, item.size.x);
+    const float line = font.LineHeight() * item.fontSize / font.BakeSize();
+    const float lines = std::round(ink.y / line);
+    const float room = std::max(1.0f, std::floor(item.size.y / line + 0.25f));
+    EXPECT_LE(ink.x, item.size.x + 0.5f) << '"' << text << "\" in " << PathOf(item.source);
+    EXPECT_LE(lines, room) << '"' << text << "\" wraps out of " << PathOf(item.source);
+    return ink;
+}
 
 /// A desktop window's shape (the reference resolution) and a tall phone's (390 × 844 at 3×).
 inline constexpr ScreenShape kDesktopAndPhone[] = {{"desktop", 1080, 1920}, {"phone", 1170, 2532}};

@@ -46,15 +46,7 @@ using engine::Vector2;
 
 // ---- [SECTION] fixture and render-list queries ------------------------------------------------
 
-const engine::Font& RealFont() {
-    static const engine::Font font = [] {
-        engine::Font f;
-        std::string error;
-        EXPECT_TRUE(f.BakeFile(engine::Font::DefaultFile(), {}, &error)) << error;
-        return f;
-    }();
-    return font;
-}
+using shelltest::PathOf;
 
 Rect Box(const RenderItem& item) {
     return {item.position.x - item.size.x * 0.5f, item.position.y - item.size.y * 0.5f, item.size.x,
@@ -64,15 +56,6 @@ Rect Box(const RenderItem& item) {
 bool Covers(const RenderItem& item, Vector2 p) {
     return item.shape != engine::RenderShape::Text && item.shape != engine::RenderShape::Line &&
            item.rotation == 0.0f && Box(item).Contains(p);
-}
-
-/// The object's path below its root, "HudCanvas/Header/Back".
-std::string PathOf(const engine::GameObject* o) {
-    std::string path;
-    for (; o != nullptr; o = o->Parent()) {
-        path = path.empty() ? o->Name() : o->Name() + "/" + path;
-    }
-    return path;
 }
 
 bool Under(const RenderItem& item, const std::string& prefix) {
@@ -190,20 +173,12 @@ TEST_P(GameScreenLooksTest, TheHeaderHidesTheMapBehindIt) {
 /// coin beside it.
 void ExpectCaptionsFit(const RenderList& list, const std::string& when) {
     SCOPED_TRACE(when);
-    const engine::Font& font = RealFont();
     for (const RenderItem& item : list.Items()) {
         if (item.shape != engine::RenderShape::Text || item.space != engine::RenderSpace::Screen) {
             continue;
         }
         const std::string text(list.TextOf(item));
-        const Vector2 ink = engine::TextLayout::Measure(font, text, item.fontSize, item.size.x);
-        // As many lines as the box holds (one always: a box a little lower than a line still
-        // shows its letters whole).
-        const float line = font.LineHeight() * item.fontSize / font.BakeSize();
-        const float lines = std::round(ink.y / line);
-        const float room = std::max(1.0f, std::floor(item.size.y / line + 0.25f));
-        EXPECT_LE(ink.x, item.size.x + 0.5f) << '"' << text << "\" in " << PathOf(item.source);
-        EXPECT_LE(lines, room) << '"' << text << "\" wraps out of " << PathOf(item.source);
+        const Vector2 ink = shelltest::ExpectFitsItsBox(list, item);
         const float left = item.alignH == engine::TextAlignH::Left    ? Box(item).XMin()
                            : item.alignH == engine::TextAlignH::Right ? Box(item).XMax() - ink.x
                                                                       : item.position.x - ink.x / 2;
