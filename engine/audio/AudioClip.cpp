@@ -1,9 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cassert>
-#include <fstream>
-#include <iterator>
 
+#include "engine/assets/FileBytes.h"
 #include "engine/audio/OggVorbisDecoder.h"
 #include "engine/audio/WavDecoder.h"
 
@@ -45,18 +44,12 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(std::string name,
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!FileBytes::Read(path, bytes, &why)) {
         if (error != nullptr) {
-            *error = path + ": cannot open the file";
-        }
-        return nullptr;
-    }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error != nullptr) {
-            *error = path + ": read error";
+            *error = path + (why.starts_with("cannot be opened") ? ": cannot open the file"
+                                                                 : ": read error");
         }
         return nullptr;
     }

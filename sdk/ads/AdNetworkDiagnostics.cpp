@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <set>
-#include <sstream>
+#include <string>
 
 #include "engine/assets/Assets.h"
 #include "sdk/ads/AdNetwork.h"
@@ -83,34 +83,35 @@ std::vector<std::string> AdNetworkDiagnostics::Problems(const AdNetwork& network
 }
 
 std::string AdNetworkDiagnostics::Report(const AdNetwork& network) {
-    std::ostringstream out;
-    out << "test suite\n";
-    out << "  network: " << (network.IsInitialized() ? "started" : "not started") << " after "
-        << network.InitializationAttempts()
-        << " attempt(s); user consent: " << (network.HasUserConsent() ? "given" : "not given")
-        << "\n";
-    out << "  ad units set up: " << network.Settings().adUnits.size() << "\n";
+    // Plain string building rather than a string stream: the report is linked into the web
+    // build, where a stream would bring the C++ library's locale and iostream code.
+    std::string out = "test suite\n";
+    out += "  network: " + std::string(network.IsInitialized() ? "started" : "not started") +
+           " after " + std::to_string(network.InitializationAttempts()) +
+           " attempt(s); user consent: " + (network.HasUserConsent() ? "given" : "not given") +
+           "\n";
+    out += "  ad units set up: " + std::to_string(network.Settings().adUnits.size()) + "\n";
     for (const AdUnitSetup& unit : network.Settings().adUnits) {
-        out << "    " << AdFormatName(unit.format) << " '" << unit.id << "' (" << unit.name
-            << ")\n";
+        out += "    " + std::string(AdFormatName(unit.format)) + " '" + unit.id + "' (" +
+               unit.name + ")\n";
     }
-    out << "  ad objects: " << network.AdObjects().size() << "\n";
+    out += "  ad objects: " + std::to_string(network.AdObjects().size()) + "\n";
     for (const AdObject* object : network.AdObjects()) {
-        out << "    " << AdFormatName(object->Format()) << " '" << object->AdUnitId()
-            << "': " << StateName(object->State());
+        out += "    " + std::string(AdFormatName(object->Format())) + " '" + object->AdUnitId() +
+               "': " + StateName(object->State());
         if (object->Loaded()) {
-            out << ", creative '" << object->Loaded()->creativeId << "' from "
-                << object->Loaded()->networkName;
+            out += ", creative '" + object->Loaded()->creativeId + "' from " +
+                   object->Loaded()->networkName;
         }
-        out << "\n";
+        out += "\n";
     }
     const BannerArea& area = network.CurrentBannerArea();
-    out << "  banner: "
-        << (area.occupied
-                ? std::to_string(static_cast<int>(area.HeightPixels())) + " px " +
-                      (area.position == BannerPosition::TopCenter ? "at the top" : "at the bottom")
-                : std::string("none on screen"));
-    return out.str();
+    out += "  banner: ";
+    out += area.occupied
+               ? std::to_string(static_cast<int>(area.HeightPixels())) + " px " +
+                     (area.position == BannerPosition::TopCenter ? "at the top" : "at the bottom")
+               : std::string("none on screen");
+    return out;
 }
 
 }  // namespace adnet

@@ -1,18 +1,20 @@
 #include "sdk/attribution/InstallAttribution.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <vector>
+
+#include "engine/assets/FileBytes.h"
 
 namespace sdk::attribution {
 
 InstallAttribution InstallAttribution::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    if (!engine::FileBytes::Read(file, bytes, nullptr)) {
         InstallAttribution none;
         none.problem_ = file.string() + ": cannot be read";
         return none;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return FromText(text, file.string());
 }
 

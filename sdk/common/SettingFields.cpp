@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace sdkcommon {
 namespace {
@@ -26,10 +26,16 @@ bool ReadInt(std::string_view text, int& out) {
     return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
+// "%g" writes a bound the way a stream would (six significant digits), without the C++
+// library's stream and locale code, which the web build would otherwise carry.
+std::string Bound(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 std::string Range(const char* what, double min, double max) {
-    std::ostringstream s;
-    s << what << " from " << min << " to " << max;
-    return s.str();
+    return std::string(what) + " from " + Bound(min) + " to " + Bound(max);
 }
 
 template <class T>

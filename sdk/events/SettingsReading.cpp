@@ -1,14 +1,15 @@
 #include "sdk/events/SettingsReading.h"
 
-#include <sstream>
+#include <cstdio>
 
 namespace sdk::events {
 namespace {
 
+// Six significant digits, as a stream writes them, without the stream code in the web build.
 std::string Text(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 }  // namespace

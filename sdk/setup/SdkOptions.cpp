@@ -1,6 +1,6 @@
 #include "sdk/setup/SdkOptions.h"
 
-#include <fstream>
+#include <cstdio>
 
 #include "sdk/ads/AdNetworkSettings.h"
 #include "sdk/consent/ConsentSettings.h"
@@ -10,6 +10,17 @@ namespace {
 
 std::string_view Bare(std::string_view name) {
     return name.starts_with("--") ? name.substr(2) : name;
+}
+
+// The C library's open, not a file stream, which would bring the C++ library's stream and
+// locale code into the web build.
+bool CanOpen(const std::string& file) {
+    std::FILE* opened = std::fopen(file.c_str(), "rb");
+    if (opened == nullptr) {
+        return false;
+    }
+    std::fclose(opened);
+    return true;
 }
 
 }  // namespace
@@ -41,7 +52,7 @@ std::string SdkOptionsParser::Take(std::string_view name, std::string_view value
             return "install-attribution needs " +
                    std::string(fromAddress ? "a JSON object" : "a file");
         }
-        if (!fromAddress && !std::ifstream(std::string(value), std::ios::binary)) {
+        if (!fromAddress && !CanOpen(std::string(value))) {
             // A mistyped name would otherwise play as an organic install without a word.
             return "cannot read the file '" + std::string(value) + "'";
         }
