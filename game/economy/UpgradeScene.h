@@ -4,10 +4,12 @@
 // map's controls and under the header (with its tuning panel) and the shell's popups.
 //
 // Object names (for scripted taps): "UpgradeCanvas/SafeArea/UpgradeBar/<Cost|Metro|Offline|
-// Speed>UpgradeButton/Button"; the panel "UpgradeCanvas/StationUpgradeUI" with
+// Speed>UpgradeButton/Button" (its rewarded-ad slot ".../Rewarded"); the panel "UpgradeCanvas/StationUpgradeUI" with
 // "Body/PassengerTab", "Body/TrainTab", "Body/PassengerContent/Upgrade",
 // "Body/TrainContent/Buy/Button" and "Body/TrainContent/Upgrade/Button".
 #pragma once
+
+#include <array>
 
 #include "game/metro/MetroParts.h"
 
@@ -19,6 +21,7 @@ namespace game {
 
 class StationUpgradeUI;
 class UiKit;
+class UpgradeButton;
 
 /// What the upgrade controls built, for the parts installed after them; all empty when they
 /// are left out.
@@ -26,6 +29,8 @@ struct UpgradeParts {
     /// The bar of upgrade cards, what covers the map at the bottom.
     engine::RectTransform* cards = nullptr;
     StationUpgradeUI* stationPanel = nullptr;
+    /// The four cards: income, seats, offline, speed; each with its rewarded-ad slot.
+    std::array<UpgradeButton*, 4> upgradeButtons{};
 };
 
 class UpgradeScene {

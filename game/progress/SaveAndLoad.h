@@ -57,6 +57,7 @@ class GameManager;
 class Level;
 class LineMetro;
 class Point;
+class StationMetro;
 
 class SaveAndLoad : public engine::Component {
 public:
@@ -80,6 +81,15 @@ public:
     /// Ends a free station-upgrade trial before the quit save, so the trial level is not kept
     /// (FreeUpgradeController.DropUpgradeBeforeSaveGame). The free-upgrade offer connects it.
     Hook<void()> dropUpgradeBeforeSaveGame;
+    /// A station upgrade on trial, not paid for: every save stores the level from before it,
+    /// so a game that ends without a quit (the phone stops it in the background) never keeps
+    /// it. The free-upgrade offer connects it; no station: nothing on trial.
+    struct UnpaidUpgrade {
+        const StationMetro* station = nullptr;
+        bool trains = false;  ///< its trains' level, else its passenger level
+        int levelBefore = 0;
+    };
+    Hook<UnpaidUpgrade()> unpaidUpgrade;
 
     // ---- operations -----------------------------------------------------------------------------
     /// Fills GameData, the level index and the current level's lines from the store.

@@ -3,6 +3,7 @@
 #include "game/economy/EconomyScene.h"
 #include "game/economy/UpgradeScene.h"
 #include "game/progress/ProgressScene.h"
+#include "game/rewards/RewardsScene.h"
 #include "game/scenes/SampleScene.h"
 #include "game/shell/ShellScene.h"
 #include "game/ui/UiKit.h"
@@ -17,7 +18,8 @@ void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
         const ProgressParts progress =
             ProgressScene::Install(kit, metro, {.tuningPanel = options.tuningPanel});
         if (options.shell) {
-            ShellScene::Install(kit, metro, economy, upgrades, progress);
+            const ShellParts shell = ShellScene::Install(kit, metro, economy, upgrades, progress);
+            RewardsScene::Install(kit, metro, economy, upgrades, progress, shell);
         }
     });
 }

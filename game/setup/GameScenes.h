@@ -4,7 +4,8 @@
 // manager, the camera and the levels (MetroParts); then the economy (purchase button, upgrade
 // controllers), the upgrade controls, the progression (save and load, level completion, header,
 // tuning panel) and, unless left out, the presentation shell (audio, vibration, popups, camera
-// layer) are installed in that order. Each install returns a record of what it built and takes
+// layer) with the rewards on it (rewarded-ad buttons, offline reward, bonuses, free upgrade,
+// free money) are installed in that order. Each install returns a record of what it built and takes
 // the records it needs, so the order is the compiler's to check and no part looks for another's
 // objects. They all build their controls from one UiKit. The tuning panel is there only when
 // asked for. Every entry point (the desktop game, the web page, the headless player) registers

@@ -4,7 +4,8 @@
 // station cursor) that points to the next station to buy.
 //
 // The map is seen through the visible area: the safe area between the header's band at the top
-// and the upgrade cards at the bottom (`_header`, `_cards`; the whole safe area without them).
+// and the upgrade cards at the bottom (`_header`, `_cards`; the whole safe area without them),
+// and between the rows of rewards under the header and over the cards where there are any.
 // Every rule below works on that area, not on the whole screen.
 //
 // Panning and pinch zoom are the engine's gesture components (DragPanCamera, PinchZoomCamera),
@@ -87,6 +88,10 @@ public:
     /// What covers the map at the top (the header's band) and at the bottom (the upgrade cards).
     engine::Ref<engine::RectTransform> _header;
     engine::Ref<engine::RectTransform> _cards;
+    /// Optional rows that cover the map too: one under the header (the bonus offers and the
+    /// shop), one over the cards (their rewarded-ad alternatives). The map is seen between them.
+    engine::Ref<engine::RectTransform> _belowHeader;
+    engine::Ref<engine::RectTransform> _aboveCards;
     /// The price button over the station on offer, framed with it while it is shown.
     engine::Ref<engine::RectTransform> _offerButton;
     /// The station offered for purchase (the stations controller's NextToBuyStation); while it

@@ -1,0 +1,24 @@
+// RewardsSession — what the rewards remember for one run of the game: whether the offline
+// reward was checked. The game's design keeps it static (once per application run, never
+// saved); here the run is the runtime, so a reload of the game scene keeps it and every fresh
+// runtime (a test's restarted game) starts unchecked.
+//
+// Frame phase: none; plain data.
+#pragma once
+
+namespace engine {
+class Runtime;
+}
+
+namespace game {
+
+class RewardsSession {
+public:
+    /// The runtime's session, created on first use.
+    static RewardsSession& Of(engine::Runtime& runtime);
+
+    /// True once the offline reward's check ran in this run.
+    bool offlineRewardChecked = false;
+};
+
+}  // namespace game
