@@ -520,7 +520,6 @@ RewardsParts RewardsScene::Install(const UiKit& kit, const MetroParts& metro,
 
     parts.freeUpgrade = &BuildFreeUpgrade(kit);
     if (CameraManager* camera = shell.camera) {
-        camera->_belowHeader = engine::Ref<engine::RectTransform>(row.GetComponent<engine::RectTransform>());
         camera->_aboveCards = engine::Ref<engine::RectTransform>(cardsRow);
         engine::Ref<CameraManager> cam(camera);
         parts.freeUpgrade->moveCameraTo.Connect([cam](engine::Vector3 to) {

@@ -7,11 +7,12 @@
 // and the save's view of a running trial), and the free money (the shop button in the row under
 // the header, its popup and item).
 //
-// Layout: the row under the header and the row of rewarded-ad alternatives over the cards both
-// narrow the camera's visible area, so the map, the station panel and the station on offer with
-// its price are framed between them and none of the rewards covers them, the header or the cards;
-// the free-upgrade card is a map marker, drawn under the purchase button. Popups go on the
-// shell's popup stack, one shown at a time. Everything is inside the safe area.
+// Layout: the row of the cards' rewarded-ad alternatives narrows the camera's visible area, so
+// the map, the station panel and the station on offer with its price are framed above it; the
+// row under the header is drawn over the map but under the purchase button and the station
+// panel (and the header and cards are never under it), and the free-upgrade card is a map
+// marker, drawn under the purchase button too. Popups go on the shell's popup stack, one shown
+// at a time. Everything is inside the safe area.
 //
 // Installed after the shell, whose popup root and camera it takes; a part left out hands over
 // an empty record, and what would connect to it is left out too.

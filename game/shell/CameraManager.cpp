@@ -86,7 +86,6 @@ void CameraManager::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_safeArea);
     map.Remap(_header);
     map.Remap(_cards);
-    map.Remap(_belowHeader);
     map.Remap(_aboveCards);
     map.Remap(_offerButton);
 }
@@ -127,9 +126,6 @@ engine::Rect CameraManager::MeasureVisibleScreenRect() const {
     }
     if (const engine::RectTransform* cards = _cards.Get(); Shown(cards)) {
         bottom = std::max(bottom, cards->ScreenPointOf({1.0f, 1.0f}).y);
-    }
-    if (const engine::RectTransform* row = _belowHeader.Get(); Shown(row)) {
-        top = std::min(top, row->ScreenPointOf({0.0f, 0.0f}).y);
     }
     if (const engine::RectTransform* row = _aboveCards.Get(); Shown(row)) {
         bottom = std::max(bottom, row->ScreenPointOf({1.0f, 1.0f}).y);

@@ -22,11 +22,12 @@ struct ScreenLayout {
     struct Sorting {
         /// The free-upgrade offer over its station: a map marker, under the purchase button.
         static constexpr int kMapOffers = -12;
+        /// The row of bonus offers and the shop button under the header: over the map, under
+        /// the purchase button and the station panel, so it never covers those.
+        static constexpr int kOfferRow = -11;
         static constexpr int kMap = -10;  ///< the purchase button, over the map
         /// The upgrade cards and the station panel: over the map's controls, under the header.
         static constexpr int kUpgrades = -5;
-        /// The row of bonus offers and the shop button under the header.
-        static constexpr int kOfferRow = -2;
         static constexpr int kHeader = 0;  ///< the header and its save notice
         static constexpr int kShell = 20;  ///< the settings button and the popups
         static constexpr int kContentError = 100;
@@ -84,8 +85,8 @@ struct ScreenLayout {
         static constexpr Place kPill{.position = {0.0f, -96.0f}, .size = Pill::kSize};
         static constexpr float kMaxFont = 40.0f;
         /// The rewarded-ad alternatives' row, just above the cards (the map is seen above it).
-        static constexpr float kRewardedGap = 8.0f;
-        static constexpr float kRewardedHeight = 90.0f;
+        static constexpr float kRewardedGap = 6.0f;
+        static constexpr float kRewardedHeight = 64.0f;
         static constexpr Place kRewardedRow{.position = {0.0f, kRewardedGap},
                                             .size = {0.0f, kRewardedHeight},
                                             .anchor = {0.0f, 1.0f},
@@ -275,18 +276,18 @@ struct ScreenLayout {
     };
 
     /// The row under the header: the three bonus offers from the left, the shop button at the
-    /// right, all inside the safe area. The map is seen below it (the camera's visible area).
+    /// right, all inside the safe area, over the top of the map.
     struct OfferRow {
-        static constexpr float kGap = 14.0f;     ///< between the header's band and the row
-        static constexpr float kHeight = 150.0f;
+        static constexpr float kGap = 8.0f;  ///< between the header's band and the row
+        static constexpr float kHeight = 112.0f;
         static constexpr Place kRow{.position = {0.0f, -Header::kHeight - kGap},
                                     .size = {0.0f, kHeight},
                                     .anchor = {0.0f, 1.0f},
                                     .pivot = Vector2{0.5f, 1.0f},
                                     .anchorMax = Vector2{1.0f, 1.0f}};
-        static constexpr Vector2 kBonusSize{150.0f, 150.0f};
+        static constexpr Vector2 kBonusSize{112.0f, 112.0f};
         static constexpr float kSideInset = 24.0f;
-        static constexpr float kBonusStep = kBonusSize.x + 16.0f;
+        static constexpr float kBonusStep = kBonusSize.x + 14.0f;
         /// The i-th bonus: from the row's left edge.
         static constexpr Place BonusAt(int i) {
             return {.position = {kSideInset + kBonusSize.x / 2.0f + kBonusStep * static_cast<float>(i),
@@ -294,24 +295,24 @@ struct ScreenLayout {
                     .size = kBonusSize,
                     .anchor = {0.0f, 0.5f}};
         }
-        static constexpr float kRing = 9.0f;  ///< the draining ring of a timed offer
-        static constexpr Place kSymbol{.position = {0.0f, 14.0f}, .size = {130.0f, 70.0f}};
-        static constexpr float kSymbolFont = 50.0f;
-        static constexpr Place kCaption{.position = {0.0f, -40.0f}, .size = {140.0f, 40.0f}};
-        static constexpr float kCaptionFont = 28.0f;
+        static constexpr float kRing = 8.0f;  ///< the draining ring of a timed offer
+        static constexpr Place kSymbol{.position = {0.0f, 10.0f}, .size = {100.0f, 54.0f}};
+        static constexpr float kSymbolFont = 40.0f;
+        static constexpr Place kCaption{.position = {0.0f, -30.0f}, .size = {100.0f, 30.0f}};
+        static constexpr float kCaptionFont = 22.0f;
         /// The running bonus: its countdown, and the length of the next extension under it.
-        static constexpr Place kTimer{.position = {0.0f, -12.0f}, .size = {146.0f, 50.0f}};
-        static constexpr float kTimerFont = 40.0f;
-        static constexpr Place kNextExtension{.position = {0.0f, -50.0f}, .size = {140.0f, 34.0f}};
-        static constexpr float kNextExtensionFont = 26.0f;
-        static constexpr Place kActiveSymbol{.position = {0.0f, 34.0f}, .size = {130.0f, 50.0f}};
-        static constexpr float kActiveSymbolFont = 38.0f;
+        static constexpr Place kTimer{.position = {0.0f, -6.0f}, .size = {108.0f, 40.0f}};
+        static constexpr float kTimerFont = 30.0f;
+        static constexpr Place kNextExtension{.position = {0.0f, -36.0f}, .size = {100.0f, 26.0f}};
+        static constexpr float kNextExtensionFont = 20.0f;
+        static constexpr Place kActiveSymbol{.position = {0.0f, 26.0f}, .size = {100.0f, 36.0f}};
+        static constexpr float kActiveSymbolFont = 28.0f;
         static constexpr Place kShop{.position = {-kSideInset - kBonusSize.x / 2.0f, 0.0f},
                                      .size = kBonusSize,
                                      .anchor = {1.0f, 0.5f}};
         /// The badge of a free collection, on the shop button's top-right corner.
-        static constexpr Place kBadge{.position = {52.0f, 52.0f}, .size = {46.0f, 46.0f}};
-        static constexpr float kBadgeFont = 32.0f;
+        static constexpr Place kBadge{.position = {40.0f, 40.0f}, .size = {40.0f, 40.0f}};
+        static constexpr float kBadgeFont = 28.0f;
     };
 
     /// The free upgrade offered over a station: a small card that hangs above it.
