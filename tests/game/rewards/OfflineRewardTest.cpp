@@ -44,10 +44,12 @@ TEST(OfflineRewardTest, TheTimeAwayPaysUpToTheCapAndNeverForAClockThatWentBack) 
         {"just past the minimum", SavedAway(11.0), 11.0},
         {"inside the cap", SavedAway(3600.0), 3600.0},
         {"above the cap", SavedAway(50000.0), 10800.0},
-        {"cap raised by upgrades", SavedAway(50000.0, {{"maxOfflineSecCurrent", "20000"}}), 20000.0},
+        {"cap raised by upgrades", SavedAway(50000.0, {{"maxOfflineSecCurrent", "20000"}}),
+         20000.0},
         {"clock moved back", {{"lastSessionDate", at(3600.0)}}, 0.0},
         {"a date that is no date", {{"lastSessionDate", "yesterday at noon"}}, 0.0},
-        {"offline upgrade at level 0", SavedAway(3600.0, {{"maxPercentOfflineCurrent", 0.0f}}), 0.0},
+        {"offline upgrade at level 0", SavedAway(3600.0, {{"maxPercentOfflineCurrent", 0.0f}}),
+         0.0},
         {"top offline upgrade", SavedAway(3600.0, {{"maxPercentOfflineCurrent", 1.0f}}), 3600.0},
     };
     for (const AwayCase& c : cases) {
@@ -61,7 +63,8 @@ TEST(OfflineRewardTest, TheTimeAwayPaysUpToTheCapAndNeverForAClockThatWentBack) 
         EXPECT_DOUBLE_EQ(controller->OfflineMoney(), expected);
         EXPECT_EQ(world.Shown(kPopup), expected > 0.0);
         if (expected > 0.0) {
-            EXPECT_EQ(world.H().TextOf(std::string(kClaim) + "/Amount"), game::Utils::Format(expected));
+            EXPECT_EQ(world.H().TextOf(std::string(kClaim) + "/Amount"),
+                      game::Utils::Format(expected));
             EXPECT_EQ(world.H().TextOf(std::string(kTriple) + "/Amount"),
                       game::Utils::Format(expected * 3.0));
         }
@@ -99,15 +102,15 @@ TEST(OfflineRewardTest, TheSingleClaimPaysTheAmount) {
 
 TEST(OfflineRewardTest, WithoutAnyAdvertisementThePopupStillComesAndTheClaimWorks) {
     // No fill at all: the player must still get the earnings, or the next save's date loses them.
-    RewardsWorld world(WorldOptions()
-                           .Ads("rewarded.fillRate=0,interstitial.fillRate=0")
-                           .Saved(SavedAway(3600.0)),
-                       false);
+    RewardsWorld world(
+        WorldOptions().Ads("rewarded.fillRate=0,interstitial.fillRate=0").Saved(SavedAway(3600.0)),
+        false);
     ASSERT_TRUE(world.RunUntil([&] { return world.Shown(kPopup); },
                                game::RewardController::kAdWaitSeconds + 1.0));
     world.H().RunFrames(1);  // the button shows the readiness of its first frame
     world.Manager().SetPause(true);
-    EXPECT_TRUE(world.Shown(std::string(kTriple) + "/Loading")) << "the triple claim looks unavailable";
+    EXPECT_TRUE(world.Shown(std::string(kTriple) + "/Loading"))
+        << "the triple claim looks unavailable";
     EXPECT_FALSE(world.Shown(std::string(kTriple) + "/Ad"));
     const double before = world.Data().Money();
     world.Tap(kTriple);
