@@ -143,7 +143,8 @@ void FreeUpgradeController::MoveCameraToStation(const StationMetro& station) {
     moveCameraTo(anchor.Position());
 }
 
-// ---- the trial ------------------------------------------------------------------------------------
+// ---- the trial
+// ------------------------------------------------------------------------------------
 
 void FreeUpgradeController::UpgradeToMax(StationMetro& station, bool trains) {
     if (trains) {
@@ -160,6 +161,7 @@ void FreeUpgradeController::ApplyUpgrade() {
     }
     _prevLevel = _isTrainUpgrade ? station->TrainLevel() : station->StationLevel();
     UpgradeToMax(*station, _isTrainUpgrade);
+    onTrial_ = true;
     _activeOfferTime = static_cast<float>(OFFER_DURATION);
     UpdateView();
 }
@@ -217,7 +219,7 @@ void FreeUpgradeController::ResetStation(bool backToNormal) {
     if (station == nullptr) {
         return;
     }
-    if (backToNormal && _activeOfferTime > 0.0f) {
+    if (backToNormal && onTrial_) {
         if (_isTrainUpgrade) {
             station->SetTrainLevel(_prevLevel);
         } else {
@@ -225,12 +227,14 @@ void FreeUpgradeController::ResetStation(bool backToNormal) {
         }
     }
     _activeOfferTime = 0.0f;
+    onTrial_ = false;
     _station = {};
     _permanentShowed = false;
     _nextShowOfferTime = GetRuntime().Clock().Time() + static_cast<float>(OFFER_COOLDOWN);
 }
 
-// ---- the card -------------------------------------------------------------------------------------
+// ---- the card
+// -------------------------------------------------------------------------------------
 
 void FreeUpgradeController::UpdateView() {
     const bool chosen = _station.Get() != nullptr;

@@ -77,7 +77,8 @@ public:
     static SaveAndLoad::UnpaidUpgrade UnpaidUpgrade();
     static FreeUpgradeController* Instance() { return _instance.Get(); }
 
-    // ---- state, for the screen and its tests ------------------------------------------------------
+    // ---- state, for the screen and its tests
+    // ------------------------------------------------------
     StationMetro* Station() const { return _station.Get(); }
     bool IsTrainUpgrade() const { return _isTrainUpgrade; }
     float ActiveOfferTime() const { return _activeOfferTime; }
@@ -85,7 +86,8 @@ public:
     bool PermanentShowed() const { return _permanentShowed; }
     int PrevLevel() const { return _prevLevel; }
 
-    // ---- operations -------------------------------------------------------------------------------
+    // ---- operations
+    // -------------------------------------------------------------------------------
     void PickNextStation();
     /// The free trial: the chosen upgrade to the maximum for two minutes.
     void ApplyUpgrade();
@@ -119,6 +121,9 @@ private:
     bool _isTrainUpgrade = false;
     engine::RectTransform* _rect = nullptr;
     int _prevLevel = 0;
+    /// The station holds the trial's level (from the free press to the trial's end): what the
+    /// fall-back undoes. The clock alone cannot tell, as it reads 0 again when the trial ends.
+    bool onTrial_ = false;
     /// The station (and kind) the keep-it button was shown for; what its reward upgrades.
     engine::Ref<StationMetro> keepStation_;
     bool keepTrains_ = false;

@@ -16,6 +16,7 @@
 #include "game/progress/TutorialProgress.h"
 #include "game/scenes/SampleScene.h"
 #include "game/setup/GameScenes.h"
+#include "game/shell/RateUsPopup.h"
 #include "tests/game/ads/TarnwickWorld.h"
 
 namespace rewardstest {
@@ -31,14 +32,16 @@ constexpr double kAdSeconds = 6.0;
 /// `extra` keys on top.
 inline engine::PreferenceTable SavedAway(double secondsAgo, engine::PreferenceTable extra = {}) {
     const std::int64_t now = engine::ManualCalendar().UtcNowTicks();
-    const auto ago = static_cast<std::int64_t>(secondsAgo * static_cast<double>(engine::kTicksPerSecond));
+    const auto ago =
+        static_cast<std::int64_t>(secondsAgo * static_cast<double>(engine::kTicksPerSecond));
     extra.try_emplace("lastSessionDate", game::SaveFormat::WriteDate(now - ago));
     return extra;
 }
 
 class RewardsWorld {
 public:
-    explicit RewardsWorld(WorldOptions options = {}, bool adsReady = true) : w(std::move(options)) {
+    explicit RewardsWorld(WorldOptions options = {}, bool adsReady = true)
+        : w(std::move(WithoutRateUs(options))) {
         game::TutorialProgress::SetCurrentStep(0);
         game::AdminPanel::SetAutoMoveCamera(true);
         game::GameScenes::Register(w.h.Rt(), {.shell = true});
@@ -48,6 +51,14 @@ public:
         } else {
             w.h.RunFrames(2);
         }
+    }
+
+    /// The player answered the rate-us question long ago, so its popup (due three minutes in)
+    /// stays out of the way of what these tests tap.
+    static WorldOptions& WithoutRateUs(WorldOptions& options) {
+        options.savedPreferences.try_emplace(std::string(game::RateUsPopup::STATUS_ID),
+                                             std::to_string(game::RateUsPopup::kRatedExcellent));
+        return options;
     }
 
     engine::Harness& H() { return w.h; }
