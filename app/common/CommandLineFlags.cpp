@@ -43,6 +43,13 @@ CLI::Option* CommandLineFlags::AddValue(CLI::App& app, const std::string& name,
     return option;
 }
 
+CLI::Option* CommandLineFlags::AddAds(CLI::App& app, bool& ads) {
+    return app
+        .add_flag("--ads", ads,
+                  "show our ad network's advertisements; a bot may watch the rewarded ones")
+        ->disable_flag_override();
+}
+
 void CommandLineFlags::AddPlayFlags(CLI::App& app, PlayOptions& o) {
     AddValue(app, "--scene", "NAME", "scene to open: SampleScene (the game, the default) or sample",
              [&o](const std::string& text) -> std::string {

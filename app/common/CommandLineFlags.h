@@ -32,6 +32,9 @@ public:
     static CLI::Option* AddHelp(CLI::App& app, bool& help);
     /// `--data-dir DIR`: where the game keeps the player's data.
     static CLI::Option* AddDataDir(CLI::App& app, std::string& dir);
+    /// `--ads`: the run shows our ad network's advertisements (a headless player may watch the
+    /// rewarded ones).
+    static CLI::Option* AddAds(CLI::App& app, bool& ads);
     /// An option with one value, read by `read`; repeatable (each value read in turn) when
     /// `repeatable`, else the last one given counts.
     static CLI::Option* AddValue(CLI::App& app, const std::string& name,

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/sim/SimAds.h"
 #include "app/sim/SimGreedyBot.h"
+#include "app/sim/SimRewardTaker.h"
 #include "app/sim/SimState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -17,7 +19,9 @@
 #include "engine/world/Screen.h"
 #include "game/metro/GameContext.h"
 #include "game/metro/GameManager.h"
+#include "game/progress/SaveFormat.h"
 #include "game/progress/SaveStatus.h"
+#include "game/rewards/RewardsSession.h"
 #include "game/scenes/SampleScene.h"
 #include "game/setup/GameScenes.h"
 
@@ -27,6 +31,23 @@ namespace {
 /// Game seconds between two looks of the bot.
 constexpr double kLookEverySeconds = 0.25;
 constexpr double kReportEverySeconds = 60.0;
+
+/// The calendar of a run `away` seconds after the saved game's last save (after now for a game
+/// without one), in the device's time zone.
+std::unique_ptr<engine::ManualCalendar> AwayCalendar(const engine::PreferencesStore& store,
+                                                     double away) {
+    const engine::SystemCalendar device;
+    const std::int64_t zone = device.LocalNowTicks() - device.UtcNowTicks();
+    std::int64_t from = device.UtcNowTicks();
+    if (store.HasKey("lastSessionDate")) {
+        if (auto saved = game::SaveFormat::ReadDate(store.GetString("lastSessionDate", ""))) {
+            from = *saved;
+        }
+    }
+    const auto ticks =
+        static_cast<std::int64_t>(away * static_cast<double>(engine::kTicksPerSecond));
+    return std::make_unique<engine::ManualCalendar>(from + ticks, zone);
+}
 
 }  // namespace
 
@@ -50,11 +71,26 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
     auto store =
         std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir));
 
+    engine::ManualCalendar* awayCalendar = nullptr;
+    std::unique_ptr<engine::ManualCalendar> calendar;
+    if (options_.awaySeconds) {
+        calendar = AwayCalendar(*store, *options_.awaySeconds);
+        awayCalendar = calendar.get();
+    }
+
     engine::Runtime rt(options_.seed);
+    if (calendar) {
+        rt.SetCalendar(std::move(calendar));
+    }
     rt.EmplaceService<engine::Screen>();
     rt.EmplaceService<engine::Input>(rt);
     rt.EmplaceService<engine::EventSystem>(rt);
     rt.SetService<engine::PreferencesStore>(std::move(store));
+    std::optional<SimAds> ads;
+    std::optional<SimRewardTaker> rewards;
+    if (options_.ads) {
+        rewards.emplace(rt, ads.emplace(rt));
+    }
     InstallGameParts(rt);
     rt.LoadScene(game::SampleScene::kName);
 
@@ -66,17 +102,20 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
     const auto frames =
         std::max(1LL, static_cast<long long>(std::ceil(options_.seconds / gameStep - 1e-9)));
     const auto lookEvery = std::max(1LL, std::llround(kLookEverySeconds / gameStep));
-    SimGreedyBot bot;
+    SimGreedyBot bot(rewards ? &*rewards : nullptr);
     double nextReport = kReportEverySeconds;
     for (long long frame = 1; frame <= frames; ++frame) {
         rt.Tick(frameSeconds);
+        if (awayCalendar != nullptr) {
+            awayCalendar->AdvanceSeconds(gameStep);
+        }
         if (options_.bot == SimBotKind::Greedy && frame % lookEvery == 0) {
             bot.Look();
         }
         const double seconds = static_cast<double>(frame) * gameStep;
         if (report.is_open() && seconds + 1e-9 >= nextReport) {
             report << SimState::CsvRow(nextReport, game::GameContext::Of(rt)->gameData,
-                                       game::GameManager::Instance())
+                                       game::GameManager::Instance(), game::RewardsSession::Of(rt))
                    << '\n';
             nextReport += kReportEverySeconds;
         }

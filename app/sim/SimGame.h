@@ -9,6 +9,10 @@
 // application's quit event, which saves the game — so a second run on the same directory
 // continues it. A damaged store is reported by the store and replaced by a fresh game; a final
 // save that fails, or a game that cannot start, ends the run with a status of its own.
+//
+// --ads adds our ad network and the ad manager (SimAds), and the greedy bot then takes the
+// rewards; --away starts the run's calendar that long after the last save and moves it with the
+// game time, so the game pays the offline reward for that gap.
 #pragma once
 
 #include <ostream>

@@ -68,6 +68,18 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& o) {
                                    o.reportPath = text;
                                    return {};
                                });
+    CommandLineFlags::AddAds(*app, o.ads);
+    CommandLineFlags::AddValue(
+        *app, "--away", "SECONDS",
+        "start this long after the saved game's last save (the offline reward's time away)",
+        [&o](const std::string& text) -> std::string {
+            double s = 0.0;
+            if (!ReadNumber(text, s) || !std::isfinite(s) || s < 0.0 || s > 1e9) {
+                return "needs a number of seconds from 0 to 1e9, not " + Quoted(text);
+            }
+            o.awaySeconds = s;
+            return {};
+        });
     app->add_flag("--state", o.printState,
                   "print the final state as one JSON object on standard output")
         ->disable_flag_override();

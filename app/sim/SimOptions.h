@@ -1,7 +1,7 @@
 // SimOptions — the command line of rushline-sim, the headless player.
 //
 //   rushline-sim [--data-dir DIR] [--seconds S] [--fps F] [--seed N] [--bot none|greedy]
-//                [--report FILE] [--state]
+//                [--report FILE] [--state] [--ads] [--away SECONDS]
 //
 // Parsing (CLI11, the flags in app/common) never exits or prints: a bad command line comes back
 // as an error text, and the entry point prints it with the usage and ends with status 2.
@@ -25,6 +25,12 @@ struct SimOptions {
     std::string reportPath;   ///< CSV report, one row per game minute; empty: none
     bool printState = false;  ///< print the final state as JSON on standard output
     bool help = false;        ///< --help: print the usage and do nothing else
+    /// Our ad network runs; the greedy bot takes the offline reward and the bonuses, watching
+    /// the rewarded advertisements they ask for.
+    bool ads = false;
+    /// Seconds the player was away: the run's calendar starts that long after the saved game's
+    /// last save (after now for a new game) and moves with the game time. Empty: the device's.
+    std::optional<double> awaySeconds;
 };
 
 class SimOptionsParser {

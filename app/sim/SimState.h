@@ -16,6 +16,7 @@
 namespace game {
 class GameData;
 class GameManager;
+class RewardsSession;
 }  // namespace game
 
 namespace sim {
@@ -29,9 +30,11 @@ public:
                                             const game::GameManager* manager);
 
     static std::string CsvHeader();
-    /// seconds, money, money per second, level index, stations open, metro level, upgrades.
+    /// seconds, money, money per second, level index, stations open, metro level, upgrades, the
+    /// offline reward this run offered and what its claim paid, the speed and money modifiers.
     static std::string CsvRow(double seconds, const game::GameData& data,
-                              const game::GameManager* manager);
+                              const game::GameManager* manager,
+                              const game::RewardsSession& session);
     /// Distinct open stations of the manager's current level.
     static int OpenStations(const game::GameManager* manager);
 };

@@ -58,6 +58,7 @@ double RewardController::AmountFor(double seconds, const GameData& data) {
 void RewardController::CalculateOfflineReward(double seconds) {
     _manager->NewCalcMoneyPerSec();
     _offlineMoney = AmountFor(seconds, *_data);
+    RewardsSession::Of(host_->GetRuntime()).offlineOffered = _offlineMoney;
     if (_offlineMoney > 0.0) {
         host_->StartRoutine(ShowWhenReady());
     }
@@ -79,11 +80,13 @@ engine::Routine RewardController::ShowWhenReady() {
 }
 
 void RewardController::ClaimOfflineReward() {
+    RewardsSession::Of(host_->GetRuntime()).offlineClaimed += _offlineMoney;
     RewardMoney::Add(*_data, _offlineMoney);
     _offlineMoney = 0.0;
 }
 
 void RewardController::ClaimOfflineTripleReward() {
+    RewardsSession::Of(host_->GetRuntime()).offlineClaimed += _offlineMoney * 3.0;
     RewardMoney::Add(*_data, _offlineMoney * 3.0);
     _offlineMoney = 0.0;
 }

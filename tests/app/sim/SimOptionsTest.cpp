@@ -13,12 +13,14 @@ TEST(SimOptions, DefaultsWithoutArguments) {
     EXPECT_TRUE(r.options->dataDir.empty());
     EXPECT_TRUE(r.options->reportPath.empty());
     EXPECT_FALSE(r.options->printState);
+    EXPECT_FALSE(r.options->ads);
+    EXPECT_FALSE(r.options->awaySeconds.has_value());
 }
 
 TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
-    const auto r = SimOptionsParser::Parse(
-        std::vector<std::string>{"--data-dir", "/tmp/x", "--seconds=3600", "--fps", "30",
-                                 "--seed=42", "--bot", "greedy", "--report", "out.csv", "--state"});
+    const auto r = SimOptionsParser::Parse(std::vector<std::string>{
+        "--data-dir", "/tmp/x", "--seconds=3600", "--fps", "30", "--seed=42", "--bot", "greedy",
+        "--report", "out.csv", "--state", "--ads", "--away=7200"});
     ASSERT_TRUE(r.options.has_value()) << r.error;
     EXPECT_EQ(r.options->dataDir, "/tmp/x");
     EXPECT_EQ(r.options->seconds, 3600.0);
@@ -27,20 +29,36 @@ TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(r.options->bot, SimBotKind::Greedy);
     EXPECT_EQ(r.options->reportPath, "out.csv");
     EXPECT_TRUE(r.options->printState);
+    EXPECT_TRUE(r.options->ads);
+    EXPECT_EQ(r.options->awaySeconds, 7200.0);
 }
 
 TEST(SimOptions, RejectsBadCommandLinesWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--seconds"},         {"--seconds", "-1"},
-        {"--seconds", "abc"},  {"--seconds", "inf"},
-        {"--seconds", "1e10"}, {"--seconds", "0x10"},
-        {"--seconds", " 5"},   {"--fps", "0"},
-        {"--fps", "2.5"},      {"--fps", "100000"},
-        {"--seed", "-3"},      {"--seed", "x"},
-        {"--bot", "smart"},    {"--bot"},
-        {"--data-dir", ""},    {"--report="},
-        {"--frobnicate"},      {"extra"},
+        {"--seconds"},
+        {"--seconds", "-1"},
+        {"--seconds", "abc"},
+        {"--seconds", "inf"},
+        {"--seconds", "1e10"},
+        {"--seconds", "0x10"},
+        {"--seconds", " 5"},
+        {"--fps", "0"},
+        {"--fps", "2.5"},
+        {"--fps", "100000"},
+        {"--seed", "-3"},
+        {"--seed", "x"},
+        {"--bot", "smart"},
+        {"--bot"},
+        {"--data-dir", ""},
+        {"--report="},
+        {"--frobnicate"},
+        {"extra"},
         {"--state=yes"},
+        {"--ads=no"},
+        {"--away"},
+        {"--away", "-60"},
+        {"--away", "soon"},
+        {"--away", "nan"},
     };
     for (const auto& args : bad) {
         const auto r = SimOptionsParser::Parse(args);
@@ -51,8 +69,8 @@ TEST(SimOptions, RejectsBadCommandLinesWithAReason) {
 
 TEST(SimOptions, UsageNamesEveryOption) {
     const std::string usage = SimOptionsParser::Usage();
-    for (const char* name :
-         {"--data-dir", "--seconds", "--fps", "--seed", "--bot", "--report", "--state"}) {
+    for (const char* name : {"--data-dir", "--seconds", "--fps", "--seed", "--bot", "--report",
+                             "--state", "--ads", "--away"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
     // A player reads it: it speaks of the game, not of the engine's scenes.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -200,7 +201,7 @@ TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string csv = ReadAll(scratch / "report.csv");
     EXPECT_EQ(csv.rfind("seconds,money,money_per_second,level_index,stations_open,metro_level,"
-                        "upgrades_bought\n",
+                        "upgrades_bought,offline_reward,offline_claimed,speed_bonus,money_bonus\n",
                         0),
               0u);
     EXPECT_NE(csv.find("\n60,"), std::string::npos);
@@ -265,6 +266,67 @@ TEST(SimRun, TheBotMovesOnFromACompleteLevel) {
     EXPECT_EQ(s["level"]["index"], 1);
     EXPECT_EQ(s["gameData"]["curLevelIndex"], 1);
     EXPECT_LT(s["gameData"]["_money"].get<double>(), 1e29);  // the reset left 100 to spend
+}
+
+/// The report's column `name` of the row of game second `seconds`, as a number.
+double Column(const std::string& csv, const std::string& name, int seconds) {
+    const auto cells = [](const std::string& line) {
+        std::vector<std::string> out(1);
+        for (char c : line) {
+            if (c == ',') {
+                out.emplace_back();
+            } else {
+                out.back().push_back(c);
+            }
+        }
+        return out;
+    };
+    const std::vector<std::string> header = cells(csv.substr(0, csv.find('\n')));
+    const auto at = std::find(header.begin(), header.end(), name) - header.begin();
+    const std::string key = "\n" + std::to_string(seconds) + ",";
+    const std::size_t row = csv.find(key);
+    if (row == std::string::npos || at >= static_cast<long>(header.size())) {
+        ADD_FAILURE() << "no " << name << " at " << seconds << " in\n" << csv;
+        return -1.0;
+    }
+    const std::string line = csv.substr(row + 1, csv.find('\n', row + 1) - row - 1);
+    return std::stod(cells(line).at(static_cast<std::size_t>(at)));
+}
+
+TEST(SimRun, ARunAfterAGapShowsTheOfflineRewardAndTheBotTakesItOnlyWithAds) {
+    for (const bool ads : {false, true}) {
+        SCOPED_TRACE(ads ? "--ads" : "no ads");
+        ScratchDir scratch;
+        const std::string dir = " --data-dir " + (scratch / "d") + " --fps 20 --bot greedy";
+        const std::string adsFlag = ads ? " --ads" : "";
+        ASSERT_EQ(Sim(scratch, dir + " --seconds 120" + adsFlag).status, 0);
+        const SimResult back = Sim(
+            scratch, dir + " --seconds 60 --away 3600 --report " + (scratch / "r.csv") + adsFlag);
+        ASSERT_EQ(back.status, 0) << back.err;
+        const std::string csv = ReadAll(scratch / "r.csv");
+        const double offered = Column(csv, "offline_reward", 60);
+        EXPECT_GT(offered, 0.0) << "an hour away pays";
+        // With ads the bot watches for the triple amount; without, it leaves the popup alone.
+        EXPECT_EQ(Column(csv, "offline_claimed", 60), ads ? 3.0 * offered : 0.0);
+    }
+}
+
+TEST(SimRun, WithAdsTheBotStartsTheBonusesWhenTheyAreOffered) {
+    ScratchDir scratch;
+    const SimResult run = Sim(scratch, "--data-dir " + (scratch / "d") +
+                                           " --fps 20 --seconds 120 --bot greedy --ads --report " +
+                                           (scratch / "r.csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string csv = ReadAll(scratch / "r.csv");
+    // The speed offer comes at 30 s and the money offer at 50 s; each runs a minute at least.
+    EXPECT_EQ(Column(csv, "speed_bonus", 60), 3.0);
+    EXPECT_EQ(Column(csv, "money_bonus", 60), 3.0);
+
+    const SimResult plain =
+        Sim(scratch, "--data-dir " + (scratch / "e") +
+                         " --fps 20 --seconds 60 --bot greedy --report " + (scratch / "p.csv"));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(Column(ReadAll(scratch / "p.csv"), "speed_bonus", 60), 1.0) << "no ads, no bonus";
 }
 
 }  // namespace
