@@ -12,22 +12,13 @@
 #include "game/rewards/MoneyBonusPopup.h"
 #include "game/rewards/MoneyContinueBonusPopup.h"
 #include "game/rewards/RewardedAdButton.h"
+#include "game/rewards/SetVisible.h"
 #include "game/rewards/SpeedBonusPopup.h"
 #include "game/rewards/SpeedContinueBonusPopup.h"
 #include "game/rewards/VipBonusPopup.h"
 #include "game/shell/Popup.h"
 
 namespace game {
-
-namespace {
-
-void SetVisible(const engine::Ref<engine::GameObject>& object, bool visible) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(visible);
-    }
-}
-
-}  // namespace
 
 bool BonusView::Active() const {
     return GetGameObject().ActiveSelf();

@@ -16,18 +16,9 @@
 #include "game/metro/Utils.h"
 #include "game/rewards/CountdownText.h"
 #include "game/rewards/RewardedAdButton.h"
+#include "game/rewards/SetVisible.h"
 
 namespace game {
-
-namespace {
-
-void SetVisible(const engine::Ref<engine::GameObject>& object, bool visible) {
-    if (engine::GameObject* o = object.Get()) {
-        o->SetActive(visible);
-    }
-}
-
-}  // namespace
 
 // ---- the running game's controller ----------------------------------------------------------
 

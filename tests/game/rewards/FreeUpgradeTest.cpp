@@ -45,6 +45,18 @@ struct TrialWorld : RewardsWorld {
         H().RunSeconds(1.0);
         ASSERT_NE(Controller().Station(), nullptr);
     }
+    struct Trial {
+        game::StationMetro* station;
+        bool trains;
+    };
+    /// Takes the offer's free trial and runs it until the keep-it button shows.
+    Trial TrialUntilKeep() {
+        WaitForOffer();
+        const Trial trial{Controller().Station(), Controller().IsTrainUpgrade()};
+        Tap(kApply);
+        WaitForKeep();
+        return trial;
+    }
     /// Runs the trial until the keep-it button shows.
     void WaitForKeep() {
         ASSERT_TRUE(RunUntil([&] { return Shown(kKeep); }, 100.0)) << "no keep-it button";
@@ -76,11 +88,7 @@ TEST(FreeUpgradeTest, ATrialNobodyKeepsFallsBackAfterTwoMinutes) {
 
 TEST(FreeUpgradeTest, TheWatchedKeepItAdvertisementKeepsTheMaximumForGood) {
     TrialWorld world;
-    world.WaitForOffer();
-    game::StationMetro* station = world.Controller().Station();
-    const bool trains = world.Controller().IsTrainUpgrade();
-    world.Tap(kApply);
-    world.WaitForKeep();
+    const auto [station, trains] = world.TrialUntilKeep();
 
     world.Cancel(kKeep);
     EXPECT_TRUE(world.Shown(kKeep)) << "a cancelled advertisement keeps nothing";
@@ -124,11 +132,7 @@ TEST(FreeUpgradeTest, ASaveDuringTheTrialStoresTheLevelFromBeforeIt) {
 
 TEST(FreeUpgradeTest, AKeepItAdvertisementThatEndsAfterTheTrialStillUpgradesItsStation) {
     TrialWorld world;
-    world.WaitForOffer();
-    game::StationMetro* station = world.Controller().Station();
-    const bool trains = world.Controller().IsTrainUpgrade();
-    world.Tap(kApply);
-    world.WaitForKeep();
+    const auto [station, trains] = world.TrialUntilKeep();
     ASSERT_TRUE(world.RunUntil([&] { return world.Controller().ActiveOfferTime() < 1.0f; }, 31.0));
     world.Watch(kKeep);  // the trial runs out while it plays
     EXPECT_EQ(world.Controller().Station(), nullptr);
