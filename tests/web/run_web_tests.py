@@ -58,6 +58,7 @@ PHONE_RATE_US = (584, 1449)      # centre of "Rate us" in the open settings
 PHONE_PRIVACY = (584, 1611)      # centre of "Privacy policy" in the open settings
 PHONE_FRAMES = 240               # frames of every phone picture: start-up glides and popups have ended
 PHONE_LEVEL_NAME = (585, 42)     # centre of the level name in the header there
+PHONE_SHOP = (1020, 315)         # centre of the shop button under the header there
 
 
 # ---- PNG ------------------------------------------------------------------------------------
@@ -388,6 +389,7 @@ class Suite:
         self.failures = []
         self.phone_driver = None
         self.phone_start = None  # data URL of the phone's level-start picture, once taken
+        self.phone_starts = 0
 
     def close(self):
         if self.phone_driver:
@@ -439,12 +441,12 @@ class Suite:
         self.check("error" not in result, "comparing pictures: %s" % result.get("error"))
         return result["fraction"]
 
-    def phone_game(self, name, query):
-        """The game on the phone for PHONE_FRAMES frames: its picture is saved as an artifact,
+    def phone_game(self, name, query, frames=PHONE_FRAMES):
+        """The game on the phone for `frames` frames: its picture is saved as an artifact,
         checked for size and compared with reference/NAME.png (written when missing or asked
         for). The picture's data URL."""
         driver = self.phone()
-        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&%s" % (PHONE_FRAMES, query))
+        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&%s" % (frames, query))
         png = data_url_png(url)
         self.save("web-%s.png" % name, png)
         size = struct.unpack(">II", png[16:24])
@@ -461,7 +463,11 @@ class Suite:
 
     def phone_start_picture(self):
         if not self.phone_start:
-            self.phone_start = self.phone_game("phone-game-start", "store=phone-start-%d" % os.getpid())
+            # A store of its own each time: a second start on the same one would be a player's
+            # return (the first one saved), with the offline reward's popup.
+            self.phone_starts += 1
+            self.phone_start = self.phone_game("phone-game-start", "store=phone-start-%d-%d" % (
+                os.getpid(), self.phone_starts))
         return self.phone_start
 
     def checks(self, name, argument=""):
@@ -548,9 +554,10 @@ class Suite:
         self.check(shown > 0.5, "?tuning-panel and five taps did not open the panel "
                    "(%.1f%% of the middle differ)" % (100 * shown))
 
-    def phone_after_play(self, name, seconds):
+    def phone_after_play(self, name, seconds, away=0, query="", frames=PHONE_FRAMES):
         """The phone picture (reference/NAME.png) of the game a save of the headless player
-        leaves after `seconds` of its greedy play, put into local storage; its data URL."""
+        leaves after `seconds` of its greedy play, put into local storage, the page started
+        `away` seconds after that save (with `query` added, for `frames` frames); its data URL."""
         if not self.args.sim:
             raise Skipped("needs --sim PATH (the headless player rushline-sim) for a saved game")
         data = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), name)
@@ -560,15 +567,17 @@ class Suite:
         subprocess.run([self.args.sim, "--data-dir", data, "--seconds", str(seconds), "--fps", "20", "--bot",
                         "greedy"], check=True, stdout=subprocess.DEVNULL, env=environment, timeout=120)
         saved = preferences_json(os.path.join(data, "preferences.sqlite"))
-        # The save is stamped now, so nothing treats the page's start as a return after a long absence.
-        saved["values"]["lastSessionDate"] = ["s", time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())]
+        # The save is stamped `away` seconds ago (by default now, so nothing treats the page's
+        # start as a return after a long absence).
+        saved["values"]["lastSessionDate"] = ["s", time.strftime("%Y-%m-%dT%H:%M:%SZ",
+                                                                 time.gmtime(time.time() - away))]
         store = "%s-%d" % (name, os.getpid())
         driver = self.phone()
         driver.go(self.origin + "/__test/ok")  # a page of the game's origin, to reach its storage
         driver.js("localStorage.setItem(arguments[0], arguments[1]);", "rushline.preferences." + store,
                   json.dumps(saved))
         try:
-            return self.phone_game(name, "store=" + store)
+            return self.phone_game(name, "store=" + store + query, frames)
         finally:
             driver.go(self.origin + "/__test/ok")
             driver.js("localStorage.removeItem(arguments[0]);", "rushline.preferences." + store)
@@ -583,6 +592,16 @@ class Suite:
     def test_phone_game_screen_after_an_hour(self):
         # An hour of it: the third map, its network framed between the header and the cards.
         self.phone_after_play("phone-game-hour", 3600)
+
+    def test_phone_rewards_offline_popup_after_a_day_away(self):
+        # Back after a day (the pay stops at its cap, so the amount does not follow the page's
+        # load time): the popup comes even without a rewarded ad (its triple claim looks
+        # unavailable) once its wait for one is over.
+        self.phone_after_play("phone-rewards-offline", 120, away=86400, frames=300)
+
+    def test_phone_rewards_shop_opens_from_its_button(self):
+        self.phone_game("phone-rewards-shop", "store=phone-shop-%d&tap=%d,%d@60" % (
+            (os.getpid(),) + PHONE_SHOP))
 
     def test_phone_game_screen_behind_a_notch(self):
         start = self.phone_start_picture()
