@@ -4,9 +4,10 @@
 // map's controls and under the header (with its tuning panel) and the shell's popups.
 //
 // Object names (for scripted taps): "UpgradeCanvas/SafeArea/UpgradeBar/<Cost|Metro|Offline|
-// Speed>UpgradeButton/Button" (its rewarded-ad slot ".../Rewarded"); the panel "UpgradeCanvas/StationUpgradeUI" with
-// "Body/PassengerTab", "Body/TrainTab", "Body/PassengerContent/Upgrade",
-// "Body/TrainContent/Buy/Button" and "Body/TrainContent/Upgrade/Button".
+// Speed>UpgradeButton/Button" (its rewarded-ad slot ".../Rewarded"); the panel
+// "UpgradeCanvas/StationUpgradeUI" with "Body/PassengerTab", "Body/TrainTab",
+// "Body/PassengerContent/Upgrade", "Body/TrainContent/Buy/Button" and
+// "Body/TrainContent/Upgrade/Button".
 #pragma once
 
 #include <array>

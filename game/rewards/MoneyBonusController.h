@@ -1,10 +1,10 @@
-// MoneyBonusController — the timed money bonus: while it runs, every payment is three times the income. Its offer first
-// appears 50 s after the start of the run and waits until pressed; a start from the
-// popup runs 60 s.
+// MoneyBonusController — the timed money bonus: while it runs, every payment is three times the
+// income. Its offer first appears 50 s after the start of the run and waits until pressed; a start
+// from the popup runs 60 s.
 //
-// `Modifier` is what the payment formula (GameManager::PaymentFor) multiplies by: 3 while the registered controller's
-// bonus runs, else 1 (also without one). `Init` registers the controller; the game manager's
-// start-up does it, before anything reads the modifier.
+// `Modifier` is what the payment formula (GameManager::PaymentFor) multiplies by: 3 while the
+// registered controller's bonus runs, else 1 (also without one). `Init` registers the controller;
+// the game manager's start-up does it, before anything reads the modifier.
 #pragma once
 
 #include "engine/core/Ref.h"

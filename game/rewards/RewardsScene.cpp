@@ -73,8 +73,9 @@ RewardedAdButton& MakeRewarded(const UiKit& kit, engine::GameObject& object, Vec
                      .anchor = {0.0f, 0.5f}};
     engine::GameObject& ad = kit.Object("Ad", object, mark);
     UiKit::Paint(ad, {.shape = SpriteShape::Circle});
-    engine::Image& play = kit.Icon("Play", ad, {.position = {2.0f, 0.0f}, .size = AdLayout::kMarkPlay},
-                                   {.color = Palette::kAdReady, .shape = SpriteShape::Triangle});
+    engine::Image& play =
+        kit.Icon("Play", ad, {.position = {2.0f, 0.0f}, .size = AdLayout::kMarkPlay},
+                 {.color = Palette::kAdReady, .shape = SpriteShape::Triangle});
     play.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});  // pointing right
     engine::GameObject& loading = kit.Object("Loading", object, mark);
     for (int i = -1; i <= 1; ++i) {
@@ -108,9 +109,9 @@ void FillPurchaseSlot(const UiKit& kit, BuyStationButton& purchase) {
     if (purchase._rewardedAdButton == nullptr) {
         return;
     }
-    RewardedAdButton& button = MakeRewarded(kit, *purchase._rewardedAdButton,
-                                            ScreenLayout::Purchase::kRewarded.size, "Free",
-                                            "open_station");
+    RewardedAdButton& button =
+        MakeRewarded(kit, *purchase._rewardedAdButton, ScreenLayout::Purchase::kRewarded.size,
+                     "Free", "open_station");
     button.BindReward([] {
         EconomyControllers* c = EconomyControllers::Instance();
         StationsController* stations = c != nullptr ? c->StationController() : nullptr;
@@ -168,8 +169,8 @@ engine::RectTransform* RewardedRow(const UiKit& kit, const UpgradeParts& upgrade
     if (upgrades.cards == nullptr) {
         return nullptr;
     }
-    return kit.Object("RewardedRow", upgrades.cards->GetGameObject(),
-                      ScreenLayout::Cards::kRewardedRow)
+    return kit
+        .Object("RewardedRow", upgrades.cards->GetGameObject(), ScreenLayout::Cards::kRewardedRow)
         .GetComponent<engine::RectTransform>();
 }
 
@@ -199,24 +200,24 @@ engine::TextLabel& ChoiceTexts(const UiKit& kit, engine::GameObject& choice, flo
 }
 
 void BuildOfflinePopup(const UiKit& kit, engine::GameObject& root) {
-    const PopupFrame frame = kit.Popup("OfflineRewardPopup", root, RewardLayout::kHeight,
-                                       "Welcome back!");
+    const PopupFrame frame =
+        kit.Popup("OfflineRewardPopup", root, RewardLayout::kHeight, "Welcome back!");
     auto& popup = BasePopup::Attach<OfflineRewardPopup>(frame);
     engine::GameObject& panel = *frame.panel;
     Message(kit, panel, "Your trains kept running while you were away.");
     const Vector2 size = RewardLayout::kChoiceSize;
     const float half = size.x / 2.0f + RewardLayout::kChoiceGap / 2.0f;
-    engine::Button& claim = kit.Button(
-        "Claim", panel, {.position = {-half, RewardLayout::kButtonsY}, .size = size},
-        Palette::kSecondary, "");
+    engine::Button& claim =
+        kit.Button("Claim", panel, {.position = {-half, RewardLayout::kButtonsY}, .size = size},
+                   Palette::kSecondary, "");
     popup._claimButton = RefTo(claim);
     popup._offlineRewardText = RefTo(ChoiceTexts(kit, claim.GetGameObject(), 0.0f, "Claim"));
-    RewardedAdButton& triple =
-        RewardedButton(kit, panel, "Rewarded", {.position = {half, RewardLayout::kButtonsY}, .size = size},
-                       "", "offline_reward_x3");
+    RewardedAdButton& triple = RewardedButton(
+        kit, panel, "Rewarded", {.position = {half, RewardLayout::kButtonsY}, .size = size}, "",
+        "offline_reward_x3");
     popup._rewardedAdButton = RefTo(triple);
-    popup._offlineTripleRewardText = RefTo(
-        ChoiceTexts(kit, triple.GetGameObject(), RewardLayout::kChoiceTextShift, "Claim x3"));
+    popup._offlineTripleRewardText =
+        RefTo(ChoiceTexts(kit, triple.GetGameObject(), RewardLayout::kChoiceTextShift, "Claim x3"));
 }
 
 template <class P>
@@ -244,8 +245,8 @@ P& ContinuePopupFrame(const UiKit& kit, engine::GameObject& root, const char* na
     auto& popup = BasePopup::Attach<P>(frame);
     Message(kit, *frame.panel, message);
     popup.m_BonusTime = RefTo(Amount(kit, *frame.panel));
-    popup.m_Rewarded =
-        RefTo(RewardedButton(kit, *frame.panel, "Rewarded", RewardLayout::kWatch, "Watch ad", placement));
+    popup.m_Rewarded = RefTo(
+        RewardedButton(kit, *frame.panel, "Rewarded", RewardLayout::kWatch, "Watch ad", placement));
     return popup;
 }
 
@@ -267,9 +268,9 @@ BonusPopups BuildBonusPopups(const UiKit& kit, engine::GameObject& root) {
                                                "Every passenger pays three times for a minute.",
                                                "money_bonus")
                   .popup;
-    const Framed<VipBonusPopup> vip = BonusPopupFrame<VipBonusPopup>(
-        kit, root, "VipBonusPopup", "VIP passengers", "A party of VIPs pays for the ride:",
-        "vip_bonus");
+    const Framed<VipBonusPopup> vip =
+        BonusPopupFrame<VipBonusPopup>(kit, root, "VipBonusPopup", "VIP passengers",
+                                       "A party of VIPs pays for the ride:", "vip_bonus");
     p.vip = vip.popup;
     p.vip->m_RewardText = RefTo(Amount(kit, *vip.panel));
     p.speedContinue = &ContinuePopupFrame<SpeedContinueBonusPopup>(
@@ -284,18 +285,20 @@ FreeableSoftShopItem& BuildShopPopup(const UiKit& kit, engine::GameObject& root,
     const PopupFrame frame = kit.Popup("ShopPopup", root, L::kHeight, "Free money");
     BasePopup::Attach<ShopPopup>(frame);
     engine::GameObject& panel = *frame.panel;
-    engine::GameObject& itemObject = kit.Object("Item", panel, {.size = {PopupLayout::kWidth, L::kHeight}});
+    engine::GameObject& itemObject =
+        kit.Object("Item", panel, {.size = {PopupLayout::kWidth, L::kHeight}});
     auto* item = itemObject.AddComponent<FreeableSoftShopItem>();
     item->GD = &data;
     item->_reward = RefTo(kit.Text("Reward", itemObject, L::kReward,
                                    {.font = L::kRewardFont, .color = Palette::kGold}));
-    kit.Text("Note", itemObject, L::kNote, {.font = PopupLayout::kBodyFont, .color = Palette::kBody},
+    kit.Text("Note", itemObject, L::kNote,
+             {.font = PopupLayout::kBodyFont, .color = Palette::kBody},
              "Ten free collections a day");
     item->_free = RefTo(kit.Button("Free", itemObject, L::kFree, Palette::kPrimary, "Collect"));
     item->_timer = RefTo(
         kit.Text("Timer", itemObject, L::kTimer, {.font = L::kTimerFont, .color = Palette::kInk}));
-    item->_rewarded = RefTo(
-        RewardedButton(kit, itemObject, "Rewarded", L::kRewarded, "Watch ad to collect", "free_money"));
+    item->_rewarded = RefTo(RewardedButton(kit, itemObject, "Rewarded", L::kRewarded,
+                                           "Watch ad to collect", "free_money"));
     return *item;
 }
 
@@ -380,7 +383,8 @@ FreeUpgradeController& BuildFreeUpgrade(const UiKit& kit) {
     using L = ScreenLayout::FreeUpgrade;
     engine::Canvas& canvas =
         kit.Canvas(RewardsScene::kOffersCanvas, ScreenLayout::Sorting::kMapOffers);
-    engine::GameObject& root = kit.Object("FreeUpgrade", canvas.GetGameObject(), {.size = L::kSize});
+    engine::GameObject& root =
+        kit.Object("FreeUpgrade", canvas.GetGameObject(), {.size = L::kSize});
     root.SetActive(false);  // wired before its creation
     auto* controller = root.AddComponent<FreeUpgradeController>();
     controller->lift = L::kLift;
@@ -399,11 +403,11 @@ FreeUpgradeController& BuildFreeUpgrade(const UiKit& kit) {
 
     engine::GameObject& trial = kit.Stretched("Trial", content);
     engine::GameObject& timerBox = kit.Object("TimerBox", trial, L::kTimer);
-    controller->_activeTimer = RefTo(
-        kit.FillText("Timer", timerBox, {.font = L::kTimerFont, .color = Palette::kInk}));
+    controller->_activeTimer =
+        RefTo(kit.FillText("Timer", timerBox, {.font = L::kTimerFont, .color = Palette::kInk}));
     controller->_activeState = RefTo(trial);
-    controller->_rewardedAdButton =
-        RefTo(RewardedButton(kit, content, "Keep", L::kKeep, "Keep it", FreeUpgradeController::kStationPlacement));
+    controller->_rewardedAdButton = RefTo(RewardedButton(kit, content, "Keep", L::kKeep, "Keep it",
+                                                         FreeUpgradeController::kStationPlacement));
     content.SetActive(false);
     root.SetActive(true);
     return *controller;
@@ -433,8 +437,8 @@ Bonuses BuildBonuses(const UiKit& kit, const MetroParts& metro, engine::GameObje
                                            popups.moneyContinue));
     b.money->m_Popup = RefTo<BonusPopup>(popups.money);
     b.vip = o->AddComponent<VipBonusController>();
-    b.vip->m_View = RefTo(BuildBonusView(kit, row, 2, BonusType::Vip,
-                                         {"VipBonus", "VIP", "Bonus", Palette::kVipBonus}, nullptr));
+    b.vip->m_View = RefTo(BuildBonusView(
+        kit, row, 2, BonusType::Vip, {"VipBonus", "VIP", "Bonus", Palette::kVipBonus}, nullptr));
     b.vip->m_Popup = RefTo<BonusPopup>(popups.vip);
     b.vip->GD = &metro.manager.GameData();
     o->SetActive(true);
@@ -468,7 +472,8 @@ void ConnectSave(SaveAndLoad& save, RewardControllers& controllers) {
             c->CheckOfflineReward();
         }
     });
-    save.dropUpgradeBeforeSaveGame.Connect([] { FreeUpgradeController::DropUpgradeBeforeSaveGame(); });
+    save.dropUpgradeBeforeSaveGame.Connect(
+        [] { FreeUpgradeController::DropUpgradeBeforeSaveGame(); });
     save.unpaidUpgrade.Connect([] { return FreeUpgradeController::UnpaidUpgrade(); });
 }
 
@@ -513,7 +518,8 @@ RewardsParts RewardsScene::Install(const UiKit& kit, const MetroParts& metro,
     FreeableSoftShopItem& shopItem = BuildShopPopup(kit, *popupRoot, manager.GameData());
 
     engine::Canvas& canvas = kit.Canvas(kCanvas, ScreenLayout::Sorting::kOfferRow);
-    engine::GameObject& row = kit.Object(kRow, canvas.SafeAreaRect().GetGameObject(), RowLayout::kRow);
+    engine::GameObject& row =
+        kit.Object(kRow, canvas.SafeAreaRect().GetGameObject(), RowLayout::kRow);
     const Bonuses bonuses = BuildBonuses(kit, metro, row, popups);
     ConnectBonuses(manager.hooks, bonuses);
     BuildShopButton(kit, row);

@@ -17,7 +17,8 @@ void ShopButton::Awake() {
 }
 
 void ShopButton::OnDestroy() {
-    if (engine::Button* button = GetComponent<engine::Button>(); button != nullptr && clickListener_ != 0) {
+    if (engine::Button* button = GetComponent<engine::Button>();
+        button != nullptr && clickListener_ != 0) {
         button->onClick.RemoveListener(clickListener_);
     }
     clickListener_ = 0;

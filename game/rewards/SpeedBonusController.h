@@ -1,10 +1,10 @@
-// SpeedBonusController — the timed speed bonus: while it runs, trains run three times as fast. Its offer first
-// appears 30 s after the start of the run and waits until pressed; a start from the
+// SpeedBonusController — the timed speed bonus: while it runs, trains run three times as fast. Its
+// offer first appears 30 s after the start of the run and waits until pressed; a start from the
 // popup runs 60 s.
 //
-// `Modifier` is what the train speed (GameManager::SpeedTrain) multiplies by: 3 while the registered controller's
-// bonus runs, else 1 (also without one). `Init` registers the controller; the game manager's
-// start-up does it, before anything reads the modifier.
+// `Modifier` is what the train speed (GameManager::SpeedTrain) multiplies by: 3 while the
+// registered controller's bonus runs, else 1 (also without one). `Init` registers the controller;
+// the game manager's start-up does it, before anything reads the modifier.
 #pragma once
 
 #include "engine/core/Ref.h"

@@ -16,7 +16,8 @@ void VipBonusController::Init() {
 double VipBonusController::NextReward() {
     const float r = GetRuntime().Rng().Range(kFactorMin, kFactorMax);
     const double perSecond = GD != nullptr ? GD->MoneyPerSec() : 0.0;
-    m_LastReward = RewardMoney::Usable(perSecond * static_cast<double>(kMinutes) * static_cast<double>(r));
+    m_LastReward =
+        RewardMoney::Usable(perSecond * static_cast<double>(kMinutes) * static_cast<double>(r));
     return m_LastReward;
 }
 

@@ -290,10 +290,11 @@ struct ScreenLayout {
         static constexpr float kBonusStep = kBonusSize.x + 14.0f;
         /// The i-th bonus: from the row's left edge.
         static constexpr Place BonusAt(int i) {
-            return {.position = {kSideInset + kBonusSize.x / 2.0f + kBonusStep * static_cast<float>(i),
-                                 0.0f},
-                    .size = kBonusSize,
-                    .anchor = {0.0f, 0.5f}};
+            return {
+                .position = {kSideInset + kBonusSize.x / 2.0f + kBonusStep * static_cast<float>(i),
+                             0.0f},
+                .size = kBonusSize,
+                .anchor = {0.0f, 0.5f}};
         }
         static constexpr float kRing = 8.0f;  ///< the draining ring of a timed offer
         static constexpr Place kSymbol{.position = {0.0f, 10.0f}, .size = {100.0f, 54.0f}};

@@ -3,6 +3,7 @@
 // rewarded row), inside the safe area and clear of each other; every reward popup inside the
 // safe area; and the draw order that keeps the header, the cards, the purchase button and the
 // popups above the rewards' map markers.
+#include <ostream>
 #include <string>
 #include <typeindex>
 
@@ -30,6 +31,7 @@ struct LayoutCase {
     int width;
     int height;
     float notch;  ///< pixels cut from the top of the safe area
+    friend void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
 };
 
 const std::string kRow = "RewardsCanvas/SafeArea/OfferRow/";
