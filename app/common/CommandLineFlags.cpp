@@ -43,13 +43,6 @@ CLI::Option* CommandLineFlags::AddValue(CLI::App& app, const std::string& name,
     return option;
 }
 
-CLI::Option* CommandLineFlags::AddAds(CLI::App& app, bool& ads) {
-    return app
-        .add_flag("--ads", ads,
-                  "show our ad network's advertisements; a bot may watch the rewarded ones")
-        ->disable_flag_override();
-}
-
 void CommandLineFlags::AddPlayFlags(CLI::App& app, PlayOptions& o) {
     AddValue(app, "--scene", "NAME", "scene to open: SampleScene (the game, the default) or sample",
              [&o](const std::string& text) -> std::string {
@@ -103,6 +96,34 @@ void CommandLineFlags::AddPlayFlags(CLI::App& app, PlayOptions& o) {
     app.add_flag("--tuning-panel", o.tuningPanel,
                  "the developer's tuning panel: five quick taps on the level name open it")
         ->disable_flag_override();
+}
+
+void CommandLineFlags::AddSdkFlags(CLI::App& app, sdk::SdkOptions& o, bool fromAddress) {
+    struct Flag {
+        const char* name;
+        const char* typeName;
+        const char* help;
+    };
+    const Flag flags[] = {
+        {"ad-network", "KEY=VALUE,...",
+         "the ad network's behaviour: initFailures=2,interstitial.fillRate=0.5,..."},
+        {"consent", "KEY=VALUE,...", "the consent service's: region=notRequired,updateFailures=1"},
+        {"install-attribution", fromAddress ? "JSON" : "FILE",
+         fromAddress ? "the install's conversion data (JSON)"
+                     : "the install's conversion data, a JSON file (default: organic)"},
+        {"events-collector", "URL", "send the event log to this collector (with consent)"},
+        {"revenue-dependencies", "STATUS", "the revenue SDK's dependency check answers STATUS"},
+        {"conversion-data-error", "TEXT", "the install's conversion data fails with TEXT"},
+    };
+    for (const Flag& flag : flags) {
+        // Address parameters come without the dashes; the parser tells the two apart by them.
+        const std::string asked =
+            fromAddress ? std::string(flag.name) : "--" + std::string(flag.name);
+        AddValue(app, "--" + std::string(flag.name), flag.typeName, flag.help,
+                 [&o, asked](const std::string& text) {
+                     return sdk::SdkOptionsParser::Take(asked, text, o);
+                 });
+    }
 }
 
 std::string CommandLineFlags::Parse(CLI::App& app, const std::vector<std::string>& args) {

@@ -17,6 +17,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/common/PlayOptions.h"
+#include "sdk/setup/SdkOptions.h"
 
 namespace app {
 
@@ -32,9 +33,6 @@ public:
     static CLI::Option* AddHelp(CLI::App& app, bool& help);
     /// `--data-dir DIR`: where the game keeps the player's data.
     static CLI::Option* AddDataDir(CLI::App& app, std::string& dir);
-    /// `--ads`: the run shows our ad network's advertisements (a headless player may watch the
-    /// rewarded ones).
-    static CLI::Option* AddAds(CLI::App& app, bool& ads);
     /// An option with one value, read by `read`; repeatable (each value read in turn) when
     /// `repeatable`, else the last one given counts.
     static CLI::Option* AddValue(CLI::App& app, const std::string& name,
@@ -43,6 +41,11 @@ public:
     /// The flags of a run of the game: `--scene NAME`, `--frames N`, `--fixed-step`,
     /// `--tap X,Y@FRAME` (repeatable), `--notch` or `--safe-area-insets T,R,B,L`, `--tuning-panel`.
     static void AddPlayFlags(CLI::App& app, PlayOptions& o);
+    /// The flags of the SDK stand-ins (SdkOptions): `--ad-network`, `--consent`,
+    /// `--install-attribution`, `--events-collector`, `--revenue-dependencies`,
+    /// `--conversion-data-error`. From a page address (`fromAddress`) the install attribution
+    /// is the JSON text itself, since a page cannot read a file.
+    static void AddSdkFlags(CLI::App& app, sdk::SdkOptions& o, bool fromAddress = false);
 
     /// Parses `args` (after the program name) into the options bound to `app`; the error text,
     /// empty when they parse. A word no option takes is an "unknown argument".

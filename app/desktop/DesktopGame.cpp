@@ -13,6 +13,7 @@
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/gles/GlesRenderer.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
+#include "engine/prefs/FileBackups.h"
 #include "engine/prefs/PreferencesPath.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "engine/render/RenderSystem.h"
@@ -20,7 +21,9 @@
 #include "engine/world/Input.h"
 #include "engine/world/Screen.h"
 #include "game/setup/GameScenes.h"
+#include "game/setup/GameServices.h"
 #include "samples/EngineSampleScene.h"
+#include "sdk/setup/SdkServices.h"
 
 namespace desktop {
 namespace {
@@ -116,6 +119,17 @@ int DesktopGame::Run() {
                   << kDefaultScene << ")\n";
         return 2;
     }
+    const std::optional<std::string> dataDir =
+        options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
+    // Before any window: a second copy of the game on the same save must not play at all.
+    auto store =
+        std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir));
+    if (store->Outcome() == engine::SqlitePreferences::OpenOutcome::InUse) {
+        std::cerr << "rushline: the saved game " << store->File().string()
+                  << " is in use by another copy of Rushline that is running now; close that "
+                     "one first (this one does not start, so neither copy loses progress)\n";
+        return kExitSaveInUse;
+    }
 
     engine::DesktopWindow window;
     std::string error;
@@ -127,15 +141,18 @@ int DesktopGame::Run() {
     }
     window.Attach(rt);
     rt.EmplaceService<engine::EventSystem>(rt);
-    const std::optional<std::string> dataDir =
-        options_.dataDir.empty() ? std::nullopt : std::optional<std::string>(options_.dataDir);
-    auto& prefs = rt.SetService<engine::PreferencesStore>(
-        std::make_unique<engine::SqlitePreferences>(engine::ResolvePreferencesPath(dataDir)));
+    const std::filesystem::path prefsFile = store->File();
+    auto& prefs = rt.SetService<engine::PreferencesStore>(std::move(store));
+    rt.SetService<engine::PreferencesBackups>(
+        std::make_unique<engine::FileBackups>(prefsFile.parent_path()));
     auto& platform = static_cast<engine::DesktopPlatform&>(
         rt.SetService<engine::Platform>(std::make_unique<engine::DesktopPlatform>(
             rt, engine::AppInfo{RUSHLINE_APP_ID, RUSHLINE_VERSION})));
     platform.SetSafeAreaSimulation(options_.safeArea.value_or(engine::SafeAreaSimulation{}));
     platform.SetPagesDirectory(RUSHLINE_PAGES_DIR);
+    platform.SetClipboard(
+        {[&window](const std::string& text) { return window.SetClipboardText(text); },
+         [&window] { return window.ClipboardText(); }});
     auto feedSurface = [&] {
         const engine::Screen* screen = rt.GetService<engine::Screen>();
         platform.SetSurfaceSize(window.FramebufferWidth(), window.FramebufferHeight(),
@@ -146,6 +163,9 @@ int DesktopGame::Run() {
     if (!InstallRenderer(rt)) {
         return 1;
     }
+    game::GameServices::Install(
+        rt, [&dataDir](const auto& events) { return sdk::OpenDesktopEventStore(dataDir, events); },
+        {.sdk = options_.sdk});
     auto& render = *rt.GetService<engine::RenderSystem>();
     auto& input = *rt.GetService<engine::Input>();
     rt.LoadScene(scene);

@@ -24,6 +24,7 @@ std::unique_ptr<CLI::App> MakeApp(GameOptions& o) {
         CommandLineFlags::MakeApp("Rushline, the idle metro builder, in a window.", "rushline");
     CommandLineFlags::AddHelp(*app, o.help);
     CommandLineFlags::AddPlayFlags(*app, o);
+    CommandLineFlags::AddSdkFlags(*app, o.sdk);
     CommandLineFlags::AddValue(*app, "--width", "W", "window width, 64 to 8192 (default 540)",
                                WindowSize(o.width));
     CommandLineFlags::AddValue(*app, "--height", "H", "window height, 64 to 8192 (default 960)",
@@ -38,9 +39,15 @@ std::unique_ptr<CLI::App> MakeApp(GameOptions& o) {
                                    o.screenshotPath = text;
                                    return {};
                                });
+    std::string footer =
+        "Exit status: 0 when the game ended and was saved, 1 for a failure reported on standard\n"
+        "error (no window, no renderer, a save that failed), 2 for a bad command line or an\n"
+        "unknown scene, 3 when another copy of Rushline is playing on the same saved game (it\n"
+        "keeps the save; this one does not start).";
     if (GameOptionsParser::TuningPanelByDefault()) {
-        app->footer("This build has the tuning panel without --tuning-panel.");
+        footer += "\nThis build has the tuning panel without --tuning-panel.";
     }
+    app->footer(footer);
     return app;
 }
 

@@ -3,7 +3,12 @@
 //   rushline [--scene NAME] [--width W] [--height H] [--data-dir DIR]
 //            [--frames N] [--fixed-step] [--screenshot FILE] [--tap X,Y@FRAME ...]
 //            [--notch | --safe-area-insets TOP,RIGHT,BOTTOM,LEFT] [--tuning-panel]
+//            [--ad-network K=V,...] [--consent K=V,...] [--install-attribution FILE]
+//            [--events-collector URL] [--revenue-dependencies STATUS]
+//            [--conversion-data-error TEXT]
 //
+// The game starts in its loading scene (consent, then advertising) and goes on to the game;
+// `--scene SampleScene` opens the game scene at once, without advertising.
 // `--frames N` runs N frames and exits; with `--screenshot FILE` the picture of the last frame
 // is written as a PNG first. `--fixed-step` advances every frame by the fixed test frame time
 // (1/60 s), so a run is the same on every machine; with --frames it also runs without waiting
@@ -14,7 +19,9 @@
 // notch and a home indicator; `--safe-area-insets` cuts the given pixels from the safe area.
 // `--tuning-panel` puts the developer's tuning panel in the game (five quick taps on the level
 // name open it); builds configured with RUSHLINE_TUNING_PANEL (the dev preset) have it without
-// the flag, players' builds never do unless asked.
+// the flag, players' builds never do unless asked. The SDK flags change what the ad network, the
+// consent service and the event log do (sdk::SdkOptions): `--ad-network initFailures=2`,
+// `--consent region=notRequired`.
 // Parsing (CLI11, the flags shared with the web page in app/common) never exits or prints: a bad
 // command line comes back as an error text, and the entry point prints it with the usage and ends
 // with status 2.

@@ -4,7 +4,7 @@
 // level when one is complete, as closing the win popup does.
 //
 // With --ads it also takes the rewards (SimRewardTaker) before it buys: a look in which it took
-// one, or in which an advertisement covers the screen, buys nothing.
+// one, or in which a reward popup waits, buys nothing.
 //
 // It acts between frames, through the same operations the game's buttons call.
 #pragma once

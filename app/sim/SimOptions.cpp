@@ -68,7 +68,14 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& o) {
                                    o.reportPath = text;
                                    return {};
                                });
-    CommandLineFlags::AddAds(*app, o.ads);
+    CLI::Option* state = app->add_flag(
+        "--state", o.printState, "print the final state as one JSON object on standard output");
+    state->disable_flag_override();
+    app->add_flag("--ads", o.ads,
+                  "run the ad network: interstitials and the banner show, every ad is watched\n"
+                  "to its end, and the greedy bot takes the offline reward and the bonuses\n"
+                  "(off by default, so figures compare with earlier runs)")
+        ->disable_flag_override();
     CommandLineFlags::AddValue(
         *app, "--away", "SECONDS",
         "start this long after the saved game's last save (the offline reward's time away)",
@@ -80,13 +87,47 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& o) {
             o.awaySeconds = s;
             return {};
         });
-    app->add_flag("--state", o.printState,
-                  "print the final state as one JSON object on standard output")
-        ->disable_flag_override();
+    CommandLineFlags::AddSdkFlags(*app, o.sdk);
+    const auto file = [](std::string& into) {
+        return [&into](const std::string& text) -> std::string {
+            if (text.empty()) {
+                return "needs a file name";
+            }
+            into = text;
+            return {};
+        };
+    };
+    CommandLineFlags::AddValue(*app, "--save-log", "FILE",
+                               "for tests: append every save's table and outcome as JSON lines",
+                               file(o.saveLogPath));
+    CLI::Option* exportSave = CommandLineFlags::AddValue(
+        *app, "--export-save", "FILE",
+        "write the saved game as a save code to FILE (\"-\": standard output) and play nothing",
+        file(o.exportSavePath));
+    CLI::Option* importSave = CommandLineFlags::AddValue(
+        *app, "--import-save", "FILE",
+        "replace the saved game by the save code in FILE (\"-\": standard input), after keeping\n"
+        "it as a backup, and play nothing",
+        file(o.importSavePath));
+    exportSave->excludes(importSave);
+    for (const char* play : {"--seconds", "--fps", "--seed", "--bot", "--report", "--away"}) {
+        exportSave->excludes(play);
+        importSave->excludes(play);
+    }
+    exportSave->excludes(state);
+    importSave->excludes(state);
     app->footer(
+        "The run starts on the loading screen and consents when asked; --seconds counts from\n"
+        "the moment the map is up. Events go to the event store beside the save\n"
+        "(events.sqlite; read it with rushline-events).\n"
         "Exit status: 0 when the game was saved at the end, 2 for a bad command line or\n"
         "report file, 3 when the final save failed (this run's progress is lost), 4 when a\n"
-        "level file of the game cannot be read (the game does not start; nothing is saved).");
+        "level file of the game cannot be read (the game does not start; nothing is saved),\n"
+        "5 when another copy of the game is playing on the same saved game (nothing is\n"
+        "played or saved), 6 when the game never left the loading screen.\n"
+        "With --export-save or --import-save: 0 done, 2 a file that cannot be read or\n"
+        "written, 3 the imported game could not be saved, 5 the saved game cannot be read\n"
+        "(nothing exported) or the code was refused (nothing changed).");
     return app;
 }
 

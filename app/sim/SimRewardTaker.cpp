@@ -1,6 +1,5 @@
 #include "app/sim/SimRewardTaker.h"
 
-#include "app/sim/SimAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -25,13 +24,6 @@ bool Shown(const engine::Component& c) {
 }  // namespace
 
 bool SimRewardTaker::Look() {
-    if (ads_->AcceptTerms()) {
-        return true;
-    }
-    if (ads_->Showing()) {
-        ads_->CloseFinishedAd();
-        return true;
-    }
     return TakeOfflineReward() || AnswerBonusPopup() || PressBonusOffer();
 }
 

@@ -1,10 +1,10 @@
-// SimRewardTaker — the greedy bot's hand for rewards (with --ads): it accepts the game's terms
-// when they are asked for (the advertisements wait for them), closes an advertisement
-// once it may be closed, takes the offline reward (three times when a rewarded advertisement is
-// ready, else once), starts every bonus that is on offer and extends one whose continue popup
-// opens, each by watching the rewarded advertisement. For the offline reward it waits up to
-// `kOfflineAdWaitSeconds` for an advertisement before it takes the single amount. It acts between
-// frames through the operations the game's buttons call, one thing per look, as a finger would.
+// SimRewardTaker — the greedy bot's hand for rewards (with --ads; the terms and the closing of
+// an advertisement are SimScreenTaps' taps): it takes the offline reward (three times when a
+// rewarded advertisement is ready, else once), starts every bonus that is on offer and extends one
+// whose continue popup opens, each by watching the rewarded advertisement. For the offline reward
+// it waits up to `kOfflineAdWaitSeconds` for an advertisement before it takes the single amount. It
+// acts between frames through the operations the game's buttons call, one thing per look, as a
+// finger would.
 #pragma once
 
 namespace engine {
@@ -13,17 +13,15 @@ class Runtime;
 
 namespace sim {
 
-class SimAds;
-
 class SimRewardTaker {
 public:
     /// Unscaled seconds the offline popup may wait for a rewarded advertisement.
     static constexpr double kOfflineAdWaitSeconds = 10.0;
 
-    SimRewardTaker(engine::Runtime& runtime, SimAds& ads) : rt_(&runtime), ads_(&ads) {}
+    explicit SimRewardTaker(engine::Runtime& runtime) : rt_(&runtime) {}
 
-    /// One look; true when it acted or an advertisement covers the screen (the bot buys
-    /// nothing in that look).
+    /// One look; true when it acted or a reward popup waits (the bot buys nothing in that
+    /// look).
     bool Look();
     /// Rewarded advertisements asked for so far.
     int AdsRequested() const { return adsRequested_; }
@@ -34,7 +32,6 @@ private:
     bool PressBonusOffer();
 
     engine::Runtime* rt_;
-    SimAds* ads_;
     int adsRequested_ = 0;
     /// When the open offline popup was first seen; below 0 while none is open.
     double offlineSeenAt_ = -1.0;

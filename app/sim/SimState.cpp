@@ -19,6 +19,8 @@
 #include "game/rewards/MoneyBonusController.h"
 #include "game/rewards/RewardsSession.h"
 #include "game/rewards/SpeedBonusController.h"
+#include "game/tutorial/BaseTutorialStep.h"
+#include "game/tutorial/TutorialManager.h"
 
 namespace sim {
 namespace {
@@ -123,17 +125,28 @@ int SimState::OpenStations(const game::GameManager* manager) {
 
 std::string SimState::CsvHeader() {
     return "seconds,money,money_per_second,level_index,stations_open,metro_level,upgrades_bought,"
-           "offline_reward,offline_claimed,speed_bonus,money_bonus";
+           "rewarded_ads,interstitial_ads,banner_ads,events_per_minute,tutorial_step,tutorial_"
+           "shows,offline_reward,offline_claimed,speed_bonus,money_bonus";
 }
 
 std::string SimState::CsvRow(double seconds, const game::GameData& d,
-                             const game::GameManager* manager,
+                             const game::GameManager* manager, const SimMinute& minute,
                              const game::RewardsSession& session) {
     using game::SaveFormat;
     return SaveFormat::WriteDouble(seconds) + "," + SaveFormat::WriteDouble(d.Money()) + "," +
            SaveFormat::WriteDouble(d.MoneyPerSec()) + "," + std::to_string(d.curLevelIndex) + "," +
            std::to_string(OpenStations(manager)) + "," + std::to_string(d.MetroLevel) + "," +
-           std::to_string(d.upgradesCount) + "," + RewardColumns(session);
+           std::to_string(d.upgradesCount) + "," + std::to_string(minute.rewardedAds) + "," +
+           std::to_string(minute.interstitialAds) + "," + std::to_string(minute.bannerAds) + "," +
+           std::to_string(minute.events) + "," +
+           std::to_string(game::TutorialProgress::CurrentStep()) + "," + TutorialShows() + "," +
+           RewardColumns(session);
+}
+
+std::string SimState::TutorialShows() {
+    const game::TutorialManager* tutorial = game::TutorialManager::Instance();
+    const game::BaseTutorialStep* step = tutorial != nullptr ? tutorial->RunningStep() : nullptr;
+    return step != nullptr ? step->GetGameObject().Name() : std::string();
 }
 
 }  // namespace sim

@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/web/WebAudioUnlock.h"
+#include "engine/web/WebBackups.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebPageLifecycle.h"
@@ -21,7 +22,10 @@
 #include "engine/world/Input.h"
 #include "engine/world/Screen.h"
 #include "game/setup/GameScenes.h"
+#include "game/setup/GameServices.h"
 #include "samples/EngineSampleScene.h"
+#include "sdk/events/EventsSettings.h"
+#include "sdk/setup/SdkServices.h"
 
 #ifndef RUSHLINE_APP_ID
 #define RUSHLINE_APP_ID "com.rushline.metro"
@@ -87,7 +91,7 @@ EM_JS(void, rushline_page_loaded, (), {
 namespace web {
 namespace {
 
-constexpr const char* kGameScene = "SampleScene";
+constexpr const char* kGameScene = game::GameScenes::kFirstScene;
 constexpr const char* kShotPath = "/tmp/rushline-screenshot.png";
 
 }  // namespace
@@ -143,6 +147,8 @@ bool WebGame::Start() {
     rt.EmplaceService<engine::EventSystem>(rt);
     auto& prefs = rt.SetService<engine::PreferencesStore>(
         std::make_unique<engine::WebPreferences>(options_.storageKey));
+    rt.SetService<engine::PreferencesBackups>(
+        std::make_unique<engine::WebBackups>(options_.storageKey));
 
     std::unique_ptr<engine::AudioBackend> backend;
     if (!options_.fixedStep) {
@@ -153,6 +159,14 @@ bool WebGame::Start() {
         engine::WebAudioUnlock::Install();
     }
     auto& audio = rt.EmplaceService<engine::Audio>(rt, std::move(backend));
+    const std::string eventLogSuffix = options_.eventLogSuffix;
+    game::GameServices::Install(rt,
+                                [&eventLogSuffix](const sdk::events::EventsSettings& events) {
+                                    sdk::events::EventsSettings own = events;
+                                    own.webStorageKey += eventLogSuffix;
+                                    return sdk::OpenWebEventStore(own);
+                                },
+                                {.sdk = options_.sdk});
 
     render_ = &rt.EmplaceService<engine::RenderSystem>(rt);
     if (!InstallRenderer()) {

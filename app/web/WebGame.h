@@ -1,7 +1,8 @@
 // WebGame — the web game's set-up and frame: one canvas, one runtime, one scene.
 //
-// Set-up chooses the web backends: the WebGL canvas with the GLES2 renderer, preferences in
-// local storage, OpenAL audio through the browser (silent with `fixed-step`, so test runs make
+// Set-up chooses the web backends: the WebGL canvas with the GLES2 renderer, preferences and
+// their backups in local storage, the SDK stand-ins with their event log in local storage
+// (GameServices), OpenAL audio through the browser (silent with `fixed-step`, so test runs make
 // no noise), the WebPlatform, HTML5 touch input and the page's lifecycle events. The browser
 // owns the loop: `Frame` runs once per animation frame, skips frames to honour a target frame
 // rate below the display's, ticks the runtime and lets the renderer draw only when the picture

@@ -54,14 +54,17 @@ bool ValidStoreName(std::string_view name) {
 std::unique_ptr<CLI::App> MakeApp(WebOptions& o) {
     auto app = CommandLineFlags::MakeApp("The web page's address parameters.", "index.html");
     CommandLineFlags::AddPlayFlags(*app, o);
+    CommandLineFlags::AddSdkFlags(*app, o.sdk, true);
     app->add_flag("--screenshot", o.screenshot, "hand the last frame's picture to the page")
         ->disable_flag_override();
-    CommandLineFlags::AddValue(*app, "--store", "NAME", "keep the preferences under their own key",
+    CommandLineFlags::AddValue(*app, "--store", "NAME",
+                               "keep the preferences and the event log under their own keys",
                                [&o](const std::string& name) -> std::string {
                                    if (!ValidStoreName(name)) {
                                        return "needs 1 to 64 letters, digits, '-', '_' or '.'";
                                    }
                                    o.storageKey = "rushline.preferences." + name;
+                                   o.eventLogSuffix = "." + name;
                                    return {};
                                });
     return app;

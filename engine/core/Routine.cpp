@@ -25,7 +25,9 @@ std::array<FreeNode*, kClasses>& FreeLists() {
     return lists;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kClassSize - 1) / kClassSize;
+}
 
 }  // namespace
 
@@ -40,7 +42,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         head = node->next;
         return node;
     }
-    return ::operator new(cls * kClassSize);
+    return ::operator new(cls* kClassSize);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) {
@@ -55,6 +57,7 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) {
 }
 
 void Routine::promise_type::unhandled_exception() {
+    failed = true;
     try {
         throw;
     } catch (const std::exception& e) {
@@ -102,6 +105,7 @@ Routine::promise_type::ChildAwaiter Routine::promise_type::await_transform(Routi
 }
 
 bool Routine::promise_type::ChildAwaiter::await_suspend(coro::coroutine_handle<>) noexcept {
+    parent->childFailed = false;
     if (!child) {
         return false;
     }

@@ -8,18 +8,20 @@
 //   co_await WaitUnscaledSeconds{1.0f};   the same on unscaled time
 //   co_await WaitUntil{[&] { ... }};      the first later frame where the predicate holds
 //   co_await EndOfFrame{};                the end-of-frame phase of this frame
-//   co_await SomeOtherRoutine();          runs the nested routine; resumes when it ends
+//   co_await SomeOtherRoutine();          runs the nested routine; resumes when it ends, and
+//                                         answers true when it ran to its end, false when an
+//                                         exception stopped it (logged by the runtime)
 // A routine is stopped (its frame destroyed, locals released) when its component's object
 // is deactivated or destroyed, or by StopRoutine.
 // GCC 12 destroys a lambda temporary written inside a co_await expression twice when its
 // captures have destructors (a shared_ptr, a Ref): capture plain pointers or references, or
-// name the wait first (`WaitUntil wait{...}; co_await std::move(wait);`). Frames come from a small pool, so
-// starting a routine in steady play does not touch the global heap.
+// name the wait first (`WaitUntil wait{...}; co_await std::move(wait);`). Frames come from a small
+// pool, so starting a routine in steady play does not touch the global heap.
 #pragma once
 
-#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -40,7 +42,15 @@ struct WaitUntil {
 };
 struct EndOfFrame {};
 
-enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, UnscaledSeconds, Until, EndOfFrame, Child };
+enum class WaitKind : std::uint8_t {
+    None,
+    NextFrame,
+    Seconds,
+    UnscaledSeconds,
+    Until,
+    EndOfFrame,
+    Child
+};
 
 class Routine {
 public:
@@ -54,6 +64,10 @@ public:
         std::int64_t frameSet = 0;
         double wakeAt = 0.0;
         std::function<bool()> predicate;
+        /// An exception ended the body (it is logged, not passed on).
+        bool failed = false;
+        /// The nested routine this one awaited last ended by an exception.
+        bool childFailed = false;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -74,7 +88,8 @@ public:
             Handle child;
             bool await_ready() const noexcept { return false; }
             bool await_suspend(coro::coroutine_handle<>) noexcept;
-            void await_resume() const noexcept {}
+            /// True when the nested routine ran to its end.
+            bool await_resume() const noexcept { return !parent->childFailed; }
         };
 
         Suspend await_transform(NextFrame);

@@ -60,6 +60,7 @@ void Runtime::ResumeRoutine(std::size_t index) {
 
 void Runtime::FinishRoutine(std::size_t index) {
     RoutineRecord& rec = routines_[index];
+    const bool failed = rec.handle.promise().failed;
     rec.handle.destroy();
     rec.dead = true;
     routinesDirty_ = true;
@@ -69,11 +70,16 @@ void Runtime::FinishRoutine(std::size_t index) {
     }
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         RoutineRecord& p = routines_[i];
-        if (p.id == parent && !p.dead && !p.running && p.handle.promise().wait == WaitKind::Child) {
+        if (p.id != parent || p.dead) {
+            continue;
+        }
+        // Also when the child ended at once, inside the parent's co_await (the parent runs).
+        p.handle.promise().childFailed = failed;
+        if (!p.running && p.handle.promise().wait == WaitKind::Child) {
             p.handle.promise().wait = WaitKind::None;
             ResumeRoutine(i);
-            return;
         }
+        return;
     }
 }
 
@@ -115,21 +121,26 @@ void Runtime::StopRoutinesOf(const Component& owner) {
 }
 
 std::size_t Runtime::RunningRoutineCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const RoutineRecord& r) { return !r.dead; }));
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                  [](const RoutineRecord& r) { return !r.dead; }));
 }
 
 bool Runtime::RoutineReady(const Routine::promise_type& p, bool endOfFrame) const {
     const std::int64_t frame = clock_.FrameCount();
     switch (p.wait) {
-        case WaitKind::EndOfFrame: return endOfFrame;
-        case WaitKind::NextFrame: return !endOfFrame && frame > p.frameSet;
-        case WaitKind::Seconds: return !endOfFrame && frame > p.frameSet && clock_.TimeAsDouble() >= p.wakeAt;
+        case WaitKind::EndOfFrame:
+            return endOfFrame;
+        case WaitKind::NextFrame:
+            return !endOfFrame && frame > p.frameSet;
+        case WaitKind::Seconds:
+            return !endOfFrame && frame > p.frameSet && clock_.TimeAsDouble() >= p.wakeAt;
         case WaitKind::UnscaledSeconds:
             return !endOfFrame && frame > p.frameSet && clock_.UnscaledTimeAsDouble() >= p.wakeAt;
-        case WaitKind::Until: return !endOfFrame && frame > p.frameSet && p.predicate && p.predicate();
+        case WaitKind::Until:
+            return !endOfFrame && frame > p.frameSet && p.predicate && p.predicate();
         case WaitKind::None:
-        case WaitKind::Child: return false;
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -153,7 +164,8 @@ void Runtime::CompactRoutines() {
     if (!routinesDirty_) {
         return;
     }
-    if (std::any_of(routines_.begin(), routines_.end(), [](const RoutineRecord& r) { return r.running; })) {
+    if (std::any_of(routines_.begin(), routines_.end(),
+                    [](const RoutineRecord& r) { return r.running; })) {
         return;
     }
     std::erase_if(routines_, [](const RoutineRecord& r) { return r.dead; });

@@ -241,4 +241,20 @@ void DesktopWindow::OnRefresh(GLFWwindow* w) {
     }
 }
 
+bool DesktopWindow::SetClipboardText(const std::string& text) {
+    if (window_ == nullptr) {
+        return false;
+    }
+    glfwSetClipboardString(window_, text.c_str());
+    return true;
+}
+
+std::optional<std::string> DesktopWindow::ClipboardText() const {
+    const char* text = window_ != nullptr ? glfwGetClipboardString(window_) : nullptr;
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(text);
+}
+
 }  // namespace engine

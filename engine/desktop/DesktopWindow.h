@@ -7,11 +7,13 @@
 // cursor positions are scaled from window coordinates to framebuffer pixels), turns minimising
 // into the application's pause event (and holds the audio) and focus changes into its focus
 // event, and reports a
-// close request through `ShouldClose` for the app to end with the quit event. GLFW gives no
+// close request through `ShouldClose` for the app to end with the quit event. It also reads and
+// writes the window system's clipboard for the platform service. GLFW gives no
 // touch events on these platforms, so there is no multi-touch on the desktop. It never draws:
 // the renderer draws into its context and the app presents with `SwapBuffers`.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct GLFWwindow;
@@ -50,6 +52,11 @@ public:
     bool Minimized() const { return minimized_; }
     bool Focused() const { return focused_; }
     void SwapBuffers();
+
+    /// Puts `text` on the window system's clipboard; false when no window is open.
+    bool SetClipboardText(const std::string& text);
+    /// The clipboard's text; empty when it holds none or no window is open.
+    std::optional<std::string> ClipboardText() const;
 
     int FramebufferWidth() const { return framebufferWidth_; }
     int FramebufferHeight() const { return framebufferHeight_; }

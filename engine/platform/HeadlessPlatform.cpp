@@ -121,4 +121,15 @@ void HeadlessPlatform::StopPost(const HttpPostRequest& request) {
     std::erase_if(pending_, [&](const Pending& p) { return p.post && p.id == request.Id(); });
 }
 
+void HeadlessPlatform::StartCopy(std::uint64_t id, const std::string& text) {
+    if (copyResult_ == ClipboardCopy::Copied) {
+        clipboard_ = text;
+    }
+    FinishCopy(id, copyResult_);
+}
+
+void HeadlessPlatform::StartPaste(std::uint64_t id) {
+    FinishPaste(id, clipboard_);
+}
+
 }  // namespace engine

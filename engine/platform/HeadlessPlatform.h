@@ -7,10 +7,11 @@
 // Like a phone it opens every scheme ExternalUrl allows, the store's "market" too, until a test
 // says otherwise. POST requests are scripted the same way, apart from HEAD ones, and their bodies
 // recorded. Opened addresses (and names of the game's own pages, as given) and vibrations are
-// recorded.
+// recorded. Its clipboard is a text the test reads and sets, as the player's other apps would.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -40,6 +41,13 @@ public:
     void SetOpenUrlSucceeds(bool succeeds) { openSucceeds_ = succeeds; }
     /// Whether this device has something that opens `scheme` addresses (a desktop has no store).
     void SetCanOpenScheme(const std::string& scheme, bool can);
+    /// What the clipboard holds (empty: nothing); what another app would have copied.
+    void SetClipboard(std::optional<std::string> text) { clipboard_ = std::move(text); }
+    const std::optional<std::string>& Clipboard() const { return clipboard_; }
+    /// What copies come to (Copied by default; Failed or ShownToCopy leave the clipboard as is).
+    void SetCopyResult(ClipboardCopy result) { copyResult_ = result; }
+    /// Whether this device offers downloads, as a browser does (default false).
+    void SetCanOfferDownloads(bool can) { canDownload_ = can; }
 
     // ---- what happened --------------------------------------------------------------------
     const std::vector<std::string>& OpenedUrls() const { return opened_; }
@@ -53,6 +61,13 @@ public:
     };
     /// Every POST request sent, in order.
     const std::vector<SentPost>& PostRequestsSent() const { return sentPosts_; }
+    struct Download {
+        std::string fileName;
+        std::string mimeType;
+        std::string contents;
+    };
+    /// Every download offered, in order.
+    const std::vector<Download>& Downloads() const { return downloads_; }
 
     // ---- Platform -----------------------------------------------------------------------
     bool OpenUrl(const std::string& url) override;
@@ -61,6 +76,15 @@ public:
     bool SupportsVibration() const override { return supportsVibration_; }
     void Vibrate() override;
     SurfaceMetrics Surface() const override { return surface_; }
+    bool CanOfferDownloads() const override { return canDownload_; }
+    bool OfferDownload(const std::string& fileName, const std::string& mimeType,
+                       const std::string& contents) override {
+        if (!canDownload_) {
+            return false;
+        }
+        downloads_.push_back({fileName, mimeType, contents});
+        return true;
+    }
 
 protected:
     bool StartHead(const HttpHeadRequest& request, std::string& error) override;
@@ -68,6 +92,8 @@ protected:
     void Poll() override;
     bool StartPost(const HttpPostRequest& request, std::string& error) override;
     void StopPost(const HttpPostRequest& request) override;
+    void StartCopy(std::uint64_t id, const std::string& text) override;
+    void StartPaste(std::uint64_t id) override;
 
 private:
     struct Script {
@@ -93,11 +119,15 @@ private:
     std::vector<Pending> pending_;
     std::vector<std::string> opened_;
     std::vector<std::string> sent_;
+    std::vector<Download> downloads_;
+    bool canDownload_ = false;
     SurfaceMetrics surface_;
     int vibrations_ = 0;
     bool supportsVibration_ = false;
     bool openSucceeds_ = true;
     std::set<std::string, std::less<>> closedSchemes_;
+    std::optional<std::string> clipboard_;
+    ClipboardCopy copyResult_ = ClipboardCopy::Copied;
 };
 
 }  // namespace engine

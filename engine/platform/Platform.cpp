@@ -71,6 +71,7 @@ void Platform::OnPhase(FramePhase phase) {
     Poll();
     Deliver();
     DeliverPosts();
+    DeliverClipboard();
     WriteScreen();
 }
 
@@ -177,6 +178,62 @@ void Platform::DeliverPosts() {
         }
     }
     deliveringPosts_ = false;
+}
+
+// [SECTION] clipboard --------------------------------------------------------------------------
+
+void Platform::CopyText(std::string text, CopyDone done) {
+    const std::uint64_t id = nextRequestId_++;
+    copies_.emplace(id, std::move(done));
+    StartCopy(id, text);
+}
+
+void Platform::PasteText(PasteDone done) {
+    const std::uint64_t id = nextRequestId_++;
+    pastes_.emplace(id, std::move(done));
+    StartPaste(id);
+}
+
+void Platform::StartCopy(std::uint64_t id, const std::string& /*text*/) {
+    FinishCopy(id, ClipboardCopy::Failed);
+}
+
+void Platform::StartPaste(std::uint64_t id) {
+    FinishPaste(id, std::nullopt);
+}
+
+void Platform::FinishCopy(std::uint64_t id, ClipboardCopy result) {
+    copiesFinished_.emplace_back(id, result);
+}
+
+void Platform::FinishPaste(std::uint64_t id, std::optional<std::string> text) {
+    pastesFinished_.emplace_back(id, std::move(text));
+}
+
+void Platform::DeliverClipboard() {
+    // As for requests: what finishes while the callbacks run waits for the next frame.
+    auto copies = std::move(copiesFinished_);
+    copiesFinished_.clear();
+    auto pastes = std::move(pastesFinished_);
+    pastesFinished_.clear();
+    for (auto& [id, result] : copies) {
+        if (auto it = copies_.find(id); it != copies_.end()) {
+            CopyDone done = std::move(it->second);
+            copies_.erase(it);
+            if (done) {
+                done(result);
+            }
+        }
+    }
+    for (auto& [id, text] : pastes) {
+        if (auto it = pastes_.find(id); it != pastes_.end()) {
+            PasteDone done = std::move(it->second);
+            pastes_.erase(it);
+            if (done) {
+                done(std::move(text));
+            }
+        }
+    }
 }
 
 // [SECTION] screen -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Platform — the services of the device the game runs on: opening an external address, the
 // application's identifier and version, internet reachability, an HTTP HEAD request with a
-// time-out, an HTTP POST of a text body, the screen's size and safe area, and vibration.
+// time-out, an HTTP POST of a text body, the screen's size and safe area, vibration, and the
+// clipboard (copying a text out of the game and pasting one in).
 //
 // One implementation per target, chosen by the app: DesktopPlatform (libcurl, xdg-open, a
 // simulated notch), WebPlatform (fetch, window.open, CSS safe-area insets, navigator.vibrate)
@@ -9,7 +10,8 @@
 // finds it with `Platform::Of(runtime)` (or `GetService<Platform>()`) whichever target it is.
 //
 // Frame phase: Input. Each frame the platform collects finished HEAD and POST requests and calls
-// their callbacks, then writes the surface size and safe area into the runtime's Screen service.
+// their callbacks, then those of finished clipboard copies and pastes, then writes the surface
+// size and safe area into the runtime's Screen service.
 // Everything the game sees happens on the frame loop; a platform may use a worker thread or
 // the browser's event loop underneath but never calls game code from there.
 //
@@ -18,7 +20,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +47,13 @@ enum class NetworkReachability {
 struct AppInfo {
     std::string identifier;  ///< reverse-domain name, for example "com.rushline.metro"
     std::string version;     ///< for example "1.0"
+};
+
+/// What a copy to the clipboard came to.
+enum class ClipboardCopy {
+    Copied,       ///< the text is on the clipboard
+    ShownToCopy,  ///< the clipboard refused; the text is shown, selected, for the player to copy
+    Failed,       ///< no clipboard here
 };
 
 /// The drawing surface as the platform sees it.
@@ -76,6 +88,15 @@ public:
     /// address for the same page open that instead.
     virtual bool CanOpenScheme(std::string_view scheme) const = 0;
 
+    /// Whether this platform can hand the player a file to keep (a browser's download).
+    virtual bool CanOfferDownloads() const { return false; }
+    /// Offers `contents` as a file named `fileName` of type `mimeType` (a browser's download);
+    /// false where the platform cannot, or the offer failed (logged as a warning).
+    virtual bool OfferDownload(const std::string& /*fileName*/, const std::string& /*mimeType*/,
+                               const std::string& /*contents*/) {
+        return false;
+    }
+
     virtual NetworkReachability InternetReachability() const = 0;
 
     /// Sends an HTTP HEAD request to an http or https address. The answer arrives in the
@@ -104,6 +125,17 @@ public:
     /// The surface as the platform currently sees it (written to Screen every frame).
     virtual SurfaceMetrics Surface() const = 0;
 
+    using CopyDone = std::function<void(ClipboardCopy)>;
+    using PasteDone = std::function<void(std::optional<std::string>)>;
+    /// Puts `text` on the device's clipboard, for the player to paste elsewhere. `done` runs
+    /// once, in the Input phase of a later frame (never inside this call).
+    void CopyText(std::string text, CopyDone done);
+    /// Reads the clipboard's text, the player's paste. `done` runs once, in the Input phase of a
+    /// later frame, with nullopt when there is no text, it cannot be read, or the player
+    /// cancelled (a browser asks for the paste in a box of the page where it will not hand the
+    /// clipboard over).
+    void PasteText(PasteDone done);
+
     void OnPhase(FramePhase phase) override;
     std::uint32_t Phases() const override { return PhaseBit(FramePhase::Input); }
 
@@ -126,6 +158,14 @@ protected:
     /// Records the answer of a running POST; delivered in this frame's Input phase.
     void FinishPost(std::uint64_t requestId, HttpResponse response);
 
+    /// Starts copying `text` to the clipboard; FinishCopy(id, …) when it is done, at once or
+    /// later. The default has no clipboard (Failed).
+    virtual void StartCopy(std::uint64_t id, const std::string& text);
+    /// Starts reading the clipboard; FinishPaste(id, …) when it is done. The default has none.
+    virtual void StartPaste(std::uint64_t id);
+    void FinishCopy(std::uint64_t id, ClipboardCopy result);
+    void FinishPaste(std::uint64_t id, std::optional<std::string> text);
+
     Runtime& GetRuntime() const { return runtime_; }
 
 private:
@@ -135,6 +175,7 @@ private:
     void Deliver();
     void AbortPost(HttpPostRequest& request);
     void DeliverPosts();
+    void DeliverClipboard();
     void WriteScreen();
 
     Runtime& runtime_;
@@ -146,6 +187,10 @@ private:
     std::vector<std::shared_ptr<HttpPostRequest>> postsInFlight_;
     std::vector<std::pair<std::uint64_t, HttpResponse>> postsFinished_;
     bool deliveringPosts_ = false;
+    std::map<std::uint64_t, CopyDone> copies_;
+    std::map<std::uint64_t, PasteDone> pastes_;
+    std::vector<std::pair<std::uint64_t, ClipboardCopy>> copiesFinished_;
+    std::vector<std::pair<std::uint64_t, std::optional<std::string>>> pastesFinished_;
 };
 
 }  // namespace engine

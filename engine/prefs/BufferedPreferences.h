@@ -11,16 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "engine/prefs/PreferencesStore.h"
 
 namespace engine {
-
-/// One stored value; the alternative is the type it was last set with.
-using PreferenceValue = std::variant<int, float, std::string>;
-/// Key → value, ordered by key.
-using PreferenceTable = std::map<std::string, PreferenceValue, std::less<>>;
 
 /// What changed since the last successful save.
 struct PreferenceChanges {
@@ -46,8 +40,7 @@ public:
     /// Hands the pending changes to `Commit`; on success they are no longer pending.
     bool Save() final;
 
-    /// Every current value, saved or not. Valid until the next set or delete.
-    const PreferenceTable& Entries() const { return entries_; }
+    const PreferenceTable& Entries() const final { return entries_; }
     /// The changes the next `Save` writes.
     const PreferenceChanges& PendingChanges() const { return pending_; }
     bool HasUnsavedChanges() const { return !pending_.Empty(); }

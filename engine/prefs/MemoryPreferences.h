@@ -27,6 +27,9 @@ public:
     int SaveCalls() const { return saveCalls_; }
     /// Calls of Save that succeeded.
     int SuccessfulSaves() const { return successfulSaves_; }
+    /// Plays a store whose opening found damage (a test of what the game then offers).
+    void SetDamageFoundAtOpen(std::optional<StoreDamage> damage) { damage_ = std::move(damage); }
+    std::optional<StoreDamage> DamageFoundAtOpen() const override { return damage_; }
 
 protected:
     bool Commit(const PreferenceChanges& changes, const PreferenceTable& entries) override;
@@ -36,6 +39,7 @@ private:
     int failuresLeft_ = 0;
     int saveCalls_ = 0;
     int successfulSaves_ = 0;
+    std::optional<StoreDamage> damage_;
 };
 
 }  // namespace engine

@@ -22,10 +22,28 @@
 // in-memory table and the changes not yet saved.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace engine {
+
+/// One stored value; the alternative is the type it was last set with.
+using PreferenceValue = std::variant<int, float, std::string>;
+/// Key → value, ordered by key.
+using PreferenceTable = std::map<std::string, PreferenceValue, std::less<>>;
+
+/// What opening found wrong with the store, for the game to tell the player.
+struct StoreDamage {
+    /// True when the damaged store was rebuilt from every entry it still held (the player's
+    /// values are all there); false when it could not be read and the store started empty.
+    bool rebuilt = false;
+    /// Where the damaged original was kept: a file, or a key of the browser's storage.
+    std::string keptAt;
+};
 
 class PreferencesStore {
 public:
@@ -53,6 +71,12 @@ public:
     /// Makes every change since the last successful save durable, all or nothing.
     /// Returns false (and logs why) when the backend could not write; the values stay.
     virtual bool Save() = 0;
+
+    /// Every current value, saved or not, by key. Valid until the next set or delete.
+    virtual const PreferenceTable& Entries() const = 0;
+    /// Set when opening found the store damaged and kept the original aside (the error line
+    /// was logged then); empty when it opened as it was, or nothing could be kept aside.
+    virtual std::optional<StoreDamage> DamageFoundAtOpen() const { return std::nullopt; }
 };
 
 }  // namespace engine

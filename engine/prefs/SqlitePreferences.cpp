@@ -806,6 +806,14 @@ void SqlitePreferences::MoveAsideAndStartEmpty(const std::string& reason) {
 
 // [SECTION] Saving
 
+std::optional<StoreDamage> SqlitePreferences::DamageFoundAtOpen() const {
+    const bool damaged = outcome_ == OpenOutcome::Repaired || outcome_ == OpenOutcome::Replaced;
+    if (!damaged || !backup_) {
+        return std::nullopt;
+    }
+    return StoreDamage{.rebuilt = outcome_ == OpenOutcome::Repaired, .keptAt = backup_->string()};
+}
+
 bool SqlitePreferences::ReopenWritable() {
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE, VfsName());

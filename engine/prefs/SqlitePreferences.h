@@ -86,6 +86,8 @@ public:
     bool WritesAhead() const { return writesAhead_; }
     /// Where the damaged or unreadable file was kept when this store was made; empty if none.
     const std::optional<std::filesystem::path>& Backup() const { return backup_; }
+    /// Repaired or Replaced, with the file kept aside.
+    std::optional<StoreDamage> DamageFoundAtOpen() const override;
 
 protected:
     bool Commit(const PreferenceChanges& changes, const PreferenceTable& entries) override;

@@ -289,7 +289,7 @@ void Canvas::UpdateSafeAreaRect() const {
         return;
     }
     const Screen& screen = Screen::Of(GetRuntime());
-    const Rect safe = screen.SafeArea();
+    const Rect safe = screen.LayoutArea();
     const float w = static_cast<float>(screen.Width());
     const float h = static_cast<float>(screen.Height());
     rt->anchorMin = {safe.XMin() / w, safe.YMin() / h};

@@ -58,8 +58,8 @@ public:
 
     /// The screen's safe area in the canvas's local space (origin at the canvas's centre).
     Rect SafeArea() const;
-    /// A child rectangle "SafeArea" stretched over the safe area, kept in line by the layout;
-    /// created on first use.
+    /// A child rectangle "SafeArea" stretched over the screen's layout area (the safe area
+    /// less the strips an ad banner keeps), kept in line by the layout; created on first use.
     RectTransform& SafeAreaRect();
 
     // ---- conversions (pixels origin bottom-left; canvas points origin bottom-left) -----------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/platform/ExternalUrl.h"
@@ -31,6 +32,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rushline_web_head_done(double id, int outco
 extern "C" EMSCRIPTEN_KEEPALIVE void rushline_web_post_done(double id, int outcome, int status) {
     if (g_platform != nullptr) {
         g_platform->OnPostDone(static_cast<std::uint64_t>(id), outcome, status);
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void rushline_web_copy_done(double id, int result) {
+    if (g_platform != nullptr) {
+        g_platform->OnCopyDone(static_cast<std::uint64_t>(id), result);
+    }
+}
+
+// `text` is the page's malloc'd copy (or null): taken over and freed here.
+extern "C" EMSCRIPTEN_KEEPALIVE void rushline_web_paste_done(double id, char* text) {
+    std::optional<std::string> pasted;
+    if (text != nullptr) {
+        pasted = std::string(text);
+        std::free(text);
+    }
+    if (g_platform != nullptr) {
+        g_platform->OnPasteDone(static_cast<std::uint64_t>(id), std::move(pasted));
     }
 }
 
@@ -147,6 +166,26 @@ EM_JS(int, rushline_open_url, (const char* address), {
     }
 });
 
+// A download of text the page made: a Blob behind a link that is clicked and let go again.
+EM_JS(int, rushline_offer_download, (const char* name, const char* type, const char* text), {
+    try {
+        var blob = new Blob([UTF8ToString(text)], {type: UTF8ToString(type)});
+        var url = URL.createObjectURL(blob);
+        var link = document.createElement("a");
+        link.href = url;
+        link.download = UTF8ToString(name);
+        document.body.appendChild(link);
+        link.click();
+        document.body.removeChild(link);
+        setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
+        var r = window.rushline;
+        if (r) r.lastDownload = {name: link.download, type: blob.type, size: blob.size};
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
 EM_JS(int, rushline_reachability, (), {
     if (typeof navigator.onLine === "boolean" && !navigator.onLine) return 0;
     var c = navigator.connection;
@@ -190,6 +229,125 @@ EM_JS(void, rushline_safe_insets, (const char* selector, double* out), {
     HEAPF64[(out >> 3) + 8] = window.innerWidth;
     HEAPF64[(out >> 3) + 9] = window.innerHeight;
 });
+
+// A box over the game for a text the player copies out or pastes in, where the browser will not
+// hand over its clipboard: a title, the text field, and the buttons [[caption, action]]; the
+// field's value goes to the action. It keeps its touches, keys and long presses from the game's
+// page handlers, so selecting, copying and pasting work in it as anywhere else.
+EM_JS(void, rushline_clipboard_box, (), {
+    Module.rushlineTextBox = function(title, text, editable, buttons) {
+        var old = document.getElementById("rushline-text-box");
+        if (old) old.remove();
+        var box = document.createElement("div");
+        box.id = "rushline-text-box";
+        box.setAttribute("role", "dialog");
+        box.style.cssText = "position:fixed;inset:0;z-index:10;display:flex;align-items:center;" +
+            "justify-content:center;background:rgba(0,0,0,0.6);-webkit-user-select:text;user-select:text;";
+        var panel = document.createElement("div");
+        panel.style.cssText = "width:min(88vw,420px);background:#f8f5ee;color:#1f2129;border-radius:16px;" +
+            "padding:18px;font:16px/1.4 system-ui,sans-serif;box-sizing:border-box;";
+        var heading = document.createElement("div");
+        heading.textContent = title;
+        heading.style.cssText = "font-weight:700;font-size:18px;margin-bottom:10px;";
+        var field = document.createElement("textarea");
+        field.value = text;
+        field.readOnly = !editable;
+        field.rows = 5;
+        field.spellcheck = false;
+        field.setAttribute("autocomplete", "off");
+        field.style.cssText = "width:100%;box-sizing:border-box;font:13px/1.3 monospace;word-break:break-all;" +
+            "-webkit-user-select:text;user-select:text;touch-action:auto;border-radius:8px;padding:8px;";
+        var row = document.createElement("div");
+        row.style.cssText = "display:flex;gap:10px;justify-content:flex-end;margin-top:12px;";
+        buttons.forEach(function(b) {
+            var button = document.createElement("button");
+            button.type = "button";
+            button.textContent = b[0];
+            button.style.cssText = "font:inherit;font-weight:600;border:0;border-radius:18px;padding:8px 20px;" +
+                "background:" + (b[2] || "#5c6679") + ";color:#fff;";
+            button.addEventListener("click", function() { b[1](field.value, button, box); });
+            row.appendChild(button);
+        });
+        panel.appendChild(heading);
+        panel.appendChild(field);
+        panel.appendChild(row);
+        box.appendChild(panel);
+        ["touchstart", "touchmove", "touchend", "contextmenu", "keydown", "keyup", "keypress",
+         "mousedown", "mouseup", "pointerdown", "pointerup"].forEach(function(type) {
+            box.addEventListener(type, function(e) { e.stopPropagation(); });
+        });
+        document.body.appendChild(box);
+        field.focus();
+        if (!editable) field.select();
+        return box;
+    };
+});
+
+// 0 copied, 1 shown in the box for the player to copy.
+EM_JS(void, rushline_clipboard_copy, (double id, const char* address), {
+    var text = UTF8ToString(address);
+    var reported = false;
+    function done(result) {
+        if (reported) return;
+        reported = true;
+        Module["_rushline_web_copy_done"](id, result);
+    }
+    function showToCopy() {
+        Module.rushlineTextBox("Copy your save code", text, false, [
+            ["Copy", function(value, button) {
+                var copied = function() { button.textContent = "Copied"; };
+                try {
+                    navigator.clipboard.writeText(value).then(copied, function() {
+                        if (document.execCommand("copy")) copied();
+                    });
+                } catch (e) {
+                    if (document.execCommand("copy")) copied();
+                }
+            }, "#33a05c"],
+            ["Done", function(value, button, box) { box.remove(); }],
+        ]);
+        done(1);
+    }
+    try {
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+            navigator.clipboard.writeText(text).then(function() { done(0); }, showToCopy);
+            return;
+        }
+    } catch (e) {
+    }
+    showToCopy();
+});
+
+EM_JS(void, rushline_clipboard_paste, (double id), {
+    var reported = false;
+    function done(text) {
+        if (reported) return;
+        reported = true;
+        var p = 0;
+        if (text !== null) {
+            var size = lengthBytesUTF8(text) + 1;
+            p = _malloc(size);
+            stringToUTF8(text, p, size);
+        }
+        Module["_rushline_web_paste_done"](id, p);
+    }
+    function askInBox() {
+        Module.rushlineTextBox("Paste your save code", "", true, [
+            ["Cancel", function(value, button, box) { box.remove(); done(null); }],
+            ["Import", function(value, button, box) { box.remove(); done(value); }, "#33a05c"],
+        ]);
+    }
+    try {
+        if (navigator.clipboard && navigator.clipboard.readText) {
+            navigator.clipboard.readText().then(function(text) {
+                if (text && text.trim()) done(text); else askInBox();
+            }, askInBox);
+            return;
+        }
+    } catch (e) {
+    }
+    askInBox();
+});
 // clang-format on
 
 namespace engine {
@@ -197,12 +355,22 @@ namespace engine {
 WebPlatform::WebPlatform(Runtime& runtime, AppInfo info, const WebCanvas& canvas)
     : Platform(runtime, std::move(info)), canvas_(canvas) {
     g_platform = this;
+    rushline_clipboard_box();
 }
 
 WebPlatform::~WebPlatform() {
     if (g_platform == this) {
         g_platform = nullptr;
     }
+}
+
+bool WebPlatform::OfferDownload(const std::string& fileName, const std::string& mimeType,
+                                const std::string& contents) {
+    if (rushline_offer_download(fileName.c_str(), mimeType.c_str(), contents.c_str()) == 0) {
+        Log::Warning("platform: the browser refused the download of " + fileName);
+        return false;
+    }
+    return true;
 }
 
 bool WebPlatform::OpenUrl(const std::string& url) {
@@ -344,6 +512,24 @@ void WebPlatform::OnPostDone(std::uint64_t id, int outcome, int status) {
                                                   : "Cannot connect to destination host";
     }
     FinishPost(id, std::move(response));
+}
+
+// [SECTION] clipboard --------------------------------------------------------------------------
+
+void WebPlatform::StartCopy(std::uint64_t id, const std::string& text) {
+    rushline_clipboard_copy(static_cast<double>(id), text.c_str());
+}
+
+void WebPlatform::StartPaste(std::uint64_t id) {
+    rushline_clipboard_paste(static_cast<double>(id));
+}
+
+void WebPlatform::OnCopyDone(std::uint64_t id, int result) {
+    FinishCopy(id, result == 0 ? ClipboardCopy::Copied : ClipboardCopy::ShownToCopy);
+}
+
+void WebPlatform::OnPasteDone(std::uint64_t id, std::optional<std::string> text) {
+    FinishPaste(id, std::move(text));
 }
 
 }  // namespace engine

@@ -17,8 +17,12 @@
 // answer is then readable), with `keepalive` for small bodies so a batch sent while the page is
 // being hidden still goes out.
 //
-// Fetch answers arrive on the browser's event loop between frames; they are only queued there
-// and reach the game in the next Input phase.
+// The clipboard is navigator.clipboard. Where the browser refuses it (no permission, not a secure
+// page, no user gesture it accepts), the page shows a box over the game instead: the text
+// selected, with a Copy button whose own tap the browser accepts, or a field to paste into.
+//
+// Fetch answers and clipboard results arrive on the browser's event loop between frames; they
+// are only queued there and reach the game in the next Input phase.
 //
 // Only for the web build.
 #pragma once
@@ -43,6 +47,9 @@ public:
     }
 
     bool OpenUrl(const std::string& url) override;
+    bool CanOfferDownloads() const override { return true; }
+    bool OfferDownload(const std::string& fileName, const std::string& mimeType,
+                       const std::string& contents) override;
     bool CanOpenScheme(std::string_view scheme) const override;
     NetworkReachability InternetReachability() const override;
     bool SupportsVibration() const override;
@@ -56,6 +63,10 @@ public:
     void OnHeadDone(std::uint64_t id, int outcome, int status);
     /// Called from JavaScript when a POST fetch ends (public for the C entry point only).
     void OnPostDone(std::uint64_t id, int outcome, int status);
+    /// Called from JavaScript when a copy ends: 0 copied, 1 shown to copy (C entry point only).
+    void OnCopyDone(std::uint64_t id, int result);
+    /// Called from JavaScript with the pasted text, or none (C entry point only).
+    void OnPasteDone(std::uint64_t id, std::optional<std::string> text);
 
 protected:
     bool StartHead(const HttpHeadRequest& request, std::string& error) override;
@@ -63,6 +74,8 @@ protected:
     void Poll() override {}
     bool StartPost(const HttpPostRequest& request, std::string& error) override;
     void StopPost(const HttpPostRequest& request) override;
+    void StartCopy(std::uint64_t id, const std::string& text) override;
+    void StartPaste(std::uint64_t id) override;
 
 private:
     const WebCanvas& canvas_;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/web/PreferencesJson.h"
+#include "engine/prefs/PreferencesJson.h"
 
 // clang-format off
 // Storage access. Each returns a status: 0 done, 1 no such item (read only), 2 storage
@@ -102,6 +102,13 @@ void WebPreferences::Load() {
             ") and no copy could be made; started empty and will not write over it in this run");
         damagedCopy_.clear();
     }
+}
+
+std::optional<StoreDamage> WebPreferences::DamageFoundAtOpen() const {
+    if (damagedCopy_.empty()) {
+        return std::nullopt;
+    }
+    return StoreDamage{.rebuilt = false, .keptAt = damagedCopy_};
 }
 
 bool WebPreferences::Commit(const PreferenceChanges& changes, const PreferenceTable& entries) {

@@ -32,6 +32,8 @@ public:
     const std::string& StorageKey() const { return key_; }
     /// The key the damaged text was copied to at start; empty when the text was fine.
     const std::string& DamagedCopyKey() const { return damagedCopy_; }
+    /// The damaged text, copied aside (the store started empty).
+    std::optional<StoreDamage> DamageFoundAtOpen() const override;
 
 protected:
     bool Commit(const PreferenceChanges& changes, const PreferenceTable& entries) override;

@@ -22,6 +22,17 @@ void Screen::SetSafeArea(Rect area) {
     safeArea_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
+void Screen::SetReservedStrips(float top, float bottom) {
+    reservedTop_ = std::max(top, 0.0f);
+    reservedBottom_ = std::max(bottom, 0.0f);
+}
+
+Rect Screen::LayoutArea() const {
+    const float bottom = std::min(reservedBottom_, safeArea_.height);
+    const float top = std::min(reservedTop_, safeArea_.height - bottom);
+    return {safeArea_.x, safeArea_.y + bottom, safeArea_.width, safeArea_.height - bottom - top};
+}
+
 const Screen& Screen::Of(const Runtime& runtime) {
     static const Screen kDefault{};
     const Screen* own = runtime.GetService<Screen>();

@@ -1,4 +1,7 @@
-// Screen — the size of the drawing surface in pixels, its density and its safe area.
+// Screen — the size of the drawing surface in pixels, its density, its safe area, and the
+// layout area: the safe area less the strips at its top and bottom that something drawn over the
+// game keeps for itself (an ad banner). Canvases lay their safe-area rectangles out in the
+// layout area; what draws over the game places itself in the safe area.
 //
 // A plain service (no frame phase): the platform backend writes it when the window or the
 // page changes size; headless it stays at the portrait phone default 1080 × 1920 with the whole
@@ -31,6 +34,14 @@ public:
     /// Sets the safe area, clipped to the screen.
     void SetSafeArea(Rect area);
 
+    /// Keeps `top` and `bottom` pixels of the safe area free of the game's layout (kept across
+    /// size and safe-area changes; negative values count as 0).
+    void SetReservedStrips(float top, float bottom);
+    float ReservedTop() const { return reservedTop_; }
+    float ReservedBottom() const { return reservedBottom_; }
+    /// The safe area less the reserved strips; never less than zero high.
+    Rect LayoutArea() const;
+
     /// The runtime's screen, or a shared default-sized one when the runtime has none.
     static const Screen& Of(const Runtime& runtime);
 
@@ -40,6 +51,8 @@ private:
     float dpi_ = kDefaultDpi;
     Rect safeArea_{0.0f, 0.0f, static_cast<float>(kDefaultWidth),
                    static_cast<float>(kDefaultHeight)};
+    float reservedTop_ = 0.0f;
+    float reservedBottom_ = 0.0f;
 };
 
 }  // namespace engine

@@ -311,9 +311,17 @@ void AdsManager::ShowCMPFlow() {
         engine::Log::Error("OnPrivacyOptionsFormDissmissed error: no consent service");
         return;
     }
-    consent->ShowPrivacyOptionsForm([](const std::optional<consentsvc::FormError>& error) {
+    // A changed answer reaches the services at once: withdrawn consent stops the personalised
+    // ads and the sending of events in this run, not only from the next start.
+    engine::Ref<AdsManager> manager(Registered());
+    consent->ShowPrivacyOptionsForm([manager](const std::optional<consentsvc::FormError>& error) {
         if (error) {
             engine::Log::Error("OnPrivacyOptionsFormDissmissed error: " + error->message);
+            return;
+        }
+        AdsManager* m = manager.Get();
+        if (const TermsAndPrivacyPolicyFlow* flow = m ? m->m_termsFlow.Get() : nullptr) {
+            m->PassConsent(flow->ConsentGranted());
         }
     });
 }
@@ -374,14 +382,7 @@ void AdsManager::StartTermsAndPrivacyPolicyFlow() {
     flow->StartFlow();
 }
 
-void AdsManager::OnTermsAccepted(bool hasConsent) {
-    if (m_consentHandled) {
-        return;
-    }
-    m_consentHandled = true;
-    if (m_debugLogsOn) {
-        engine::Log::Warning(std::string("ON TERMS AND ATT FLOW RESULT: ") + BoolText(hasConsent));
-    }
+void AdsManager::PassConsent(bool hasConsent) {
     engine::Runtime& rt = GetRuntime();
     if (adnet::AdNetwork* network = adnet::AdNetwork::Of(rt)) {
         network->SetHasUserConsent(hasConsent);
@@ -390,10 +391,21 @@ void AdsManager::OnTermsAccepted(bool hasConsent) {
     if (auto* log = rt.GetService<sdk::events::EventLog>()) {
         log->SetCollectionConsent(hasConsent);
     }
+}
+
+void AdsManager::OnTermsAccepted(bool hasConsent) {
+    if (m_consentHandled) {
+        return;
+    }
+    m_consentHandled = true;
+    if (m_debugLogsOn) {
+        engine::Log::Warning(std::string("ON TERMS AND ATT FLOW RESULT: ") + BoolText(hasConsent));
+    }
+    PassConsent(hasConsent);
     InitInternal();
     TarnwickAnalytics::AnalyticsManager* analytics =
         TarnwickAnalytics::AnalyticsManager::Registered();
-    if (analytics == nullptr || &analytics->GetRuntime() != &rt) {
+    if (analytics == nullptr || &analytics->GetRuntime() != &GetRuntime()) {
         engine::Log::Error(
             "[Tarnwick] Error in initializing Analytics! It doesn't exist on Scene!");
     } else if (analytics->m_useAutoInit) {

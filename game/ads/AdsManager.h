@@ -176,6 +176,8 @@ private:
     /// Hands the pending callback `result` when its instigator still exists, and forgets both.
     bool CompletePending(bool result);
 
+    /// Tells the ad network, the revenue SDK and the event collector the player's consent.
+    void PassConsent(bool hasConsent);
     void OnTermsAccepted(bool hasConsent);
     void InitInternal();
     void SubscribeToMediation();

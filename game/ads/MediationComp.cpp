@@ -21,7 +21,7 @@ void MediationComp::Init(const TarnwickCustomSettings& a_tarnwickSettings) {
     m_customSettings = a_tarnwickSettings;
     adnet::AdNetwork* network = Network();
     if (network == nullptr) {
-        engine::Log::Error("[Tarnwick] No ad network in this build; advertising stays off");
+        engine::Log::Warning("[Tarnwick] No ad network in this run; advertising stays off");
         return;
     }
     if (m_debugLogsOn && m_debugTestSuiteOn) {

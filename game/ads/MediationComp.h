@@ -25,7 +25,7 @@
 //
 // Frame phase: reports arrive in the network's Update phase; retries are routines of this
 // component on unscaled time. Never: reports inside a call, or reaches the network without one
-// installed in the runtime (advertising then stays off, with one error line).
+// installed in the runtime (a build or run without ads: advertising stays off, with one warning).
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "game/analytics/XOREncryption.h"
 
-#include "game/analytics/Base64.h"
+#include "engine/codec/Base64.h"
 
 namespace Tarnwick {
 namespace {
@@ -26,12 +26,12 @@ std::vector<std::uint8_t>& XOREncryption::Encode(std::vector<std::uint8_t>& byte
 
 std::string XOREncryption::Encrypt(std::string_view a_value, std::string_view a_key) {
     std::vector<std::uint8_t> bytes = BytesOf(a_value);
-    return Base64::Encode(Encode(bytes, BytesOf(a_key)));
+    return engine::Base64::Encode(Encode(bytes, BytesOf(a_key)));
 }
 
 std::optional<std::string> XOREncryption::Decrypt(std::string_view a_value,
                                                   std::string_view a_key) {
-    std::optional<std::vector<std::uint8_t>> bytes = Base64::Decode(a_value);
+    std::optional<std::vector<std::uint8_t>> bytes = engine::Base64::Decode(a_value);
     if (!bytes) {
         return std::nullopt;
     }

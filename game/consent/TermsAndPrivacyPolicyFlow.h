@@ -69,6 +69,8 @@ public:
     void SetTarnwickTermsAcceptedFlag(bool accepted);
 
     UITermsPanel* TermsPanel() const { return m_tarnwickTermsPanel.Get(); }
+    /// Whether the player consents now: a choice was made and it was "consent".
+    bool ConsentGranted() const;
     bool ResultRaised() const { return m_resultRaised; }
 
     void OnDestroy() override;
@@ -92,7 +94,6 @@ private:
     void ToggleSubsToTarnwickTermsPanelResult(bool a_on);
     void TarnwickTermsOnAcceptResultEvent();
     void ConsentAcceptRoutine(bool a_hasConsent);
-    bool ConsentGranted() const;
     int StatusValue() const;
 
     engine::Ref<UITermsPanel> m_tarnwickTermsPanel;

@@ -79,7 +79,7 @@ engine::TextLabel& MaxText(const UiKit& kit, const Card& card) {
                     {.font = CardLayout::kMaxFont, .color = Palette::kGold}, "MAX");
 }
 
-UpgradeButton* BuildCost(const UiKit& kit, engine::GameObject& bar) {
+CostUpgradeButton* BuildCost(const UiKit& kit, engine::GameObject& bar) {
     Card card;
     auto* c = BuildCard<CostUpgradeButton>(kit, bar, 0, "CostUpgradeButton", "Income", card);
     kit.Icon("Coin", *card.icon, Icons::kCoin,
@@ -91,7 +91,7 @@ UpgradeButton* BuildCost(const UiKit& kit, engine::GameObject& bar) {
     return c;
 }
 
-UpgradeButton* BuildMetro(const UiKit& kit, engine::GameObject& bar) {
+MetroUpgradeButton* BuildMetro(const UiKit& kit, engine::GameObject& bar) {
     Card card;
     auto* m = BuildCard<MetroUpgradeButton>(kit, bar, 1, "MetroUpgradeButton", "Seats", card);
     for (int i = 0; i < 4; ++i) {
@@ -153,8 +153,9 @@ UpgradeButton* BuildSpeed(const UiKit& kit, engine::GameObject& bar) {
 engine::RectTransform& BuildBar(const UiKit& kit, engine::GameObject& safeArea,
                                 UpgradeParts& parts) {
     engine::GameObject& bar = kit.Object(UpgradeScene::kBar, safeArea, CardLayout::kBar);
-    parts.upgradeButtons = {BuildCost(kit, bar), BuildMetro(kit, bar), BuildOffline(kit, bar),
-                            BuildSpeed(kit, bar)};
+    parts.cost = BuildCost(kit, bar);
+    parts.metro = BuildMetro(kit, bar);
+    parts.upgradeButtons = {parts.cost, parts.metro, BuildOffline(kit, bar), BuildSpeed(kit, bar)};
     return *bar.GetComponent<engine::RectTransform>();
 }
 

@@ -20,6 +20,8 @@ class RectTransform;
 
 namespace game {
 
+class CostUpgradeButton;
+class MetroUpgradeButton;
 class StationUpgradeUI;
 class UiKit;
 class UpgradeButton;
@@ -30,6 +32,9 @@ struct UpgradeParts {
     /// The bar of upgrade cards, what covers the map at the bottom.
     engine::RectTransform* cards = nullptr;
     StationUpgradeUI* stationPanel = nullptr;
+    /// The income and the seats cards (the tutorial points at them).
+    CostUpgradeButton* cost = nullptr;
+    MetroUpgradeButton* metro = nullptr;
     /// The four cards: income, seats, offline, speed; each with its rewarded-ad slot.
     std::array<UpgradeButton*, 4> upgradeButtons{};
 };

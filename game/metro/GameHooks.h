@@ -15,6 +15,7 @@
 
 namespace game {
 
+class LineMetro;
 class StationMetro;
 
 struct GameHooks {
@@ -48,6 +49,9 @@ struct GameHooks {
     Hook<float()> speedModifier{1.0f};
     /// The money sound of a payment.
     Hook<void()> playMoney;
+    /// After every payment: the passengers boarded, the income paid and the line of the train
+    /// that boarded them (nullptr when the payer did not say).
+    Hook<void(int people, double income, const LineMetro* line)> farePaid;
 
     // ---- station opening and taps --------------------------------------------------------------
     Hook<void()> unZoomCamera;

@@ -146,13 +146,14 @@ double GameManager::PaymentFor(int people, const StationMetro& station) const {
     return income;
 }
 
-void GameManager::OnPayment(int people, StationMetro& station) {
+void GameManager::OnPayment(int people, StationMetro& station, const LineMetro* line) {
     const double income = PaymentFor(people, station);
     constexpr double kMax = std::numeric_limits<double>::max();
     const double sum = gameData->Money() + income;
     gameData->SetMoney(sum >= kMax || std::isnan(sum) ? kMax : sum);
     station.ShowEffectCoin(Utils::Format(income));
     hooks.playMoney();
+    hooks.farePaid(people, income, line);
 }
 
 void GameManager::NewCalcMoneyPerSec() {

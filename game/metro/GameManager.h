@@ -24,6 +24,7 @@
 namespace game {
 
 class Level;
+class LineMetro;
 class StationMetro;
 
 class GameManager : public Singleton<GameManager, InstanceLifetime::Scene> {
@@ -58,7 +59,8 @@ public:
 
     // ---- economy -------------------------------------------------------------------------------
     /// A train finished boarding `people` passengers at `station`: pays, shows it, plays the sound.
-    void OnPayment(int people, StationMetro& station);
+    /// `line` is the train's, for the hook that reports the payment.
+    void OnPayment(int people, StationMetro& station, const LineMetro* line = nullptr);
     /// Recomputes GameData's MoneyPerSec (and so raises MoneyPerSecChanged).
     void NewCalcMoneyPerSec();
     /// The income one payment brings, without paying it (what OnPayment adds to Money).

@@ -244,7 +244,7 @@ engine::Routine TrainMetro::StopTrail() {
         co_await engine::WaitSeconds{_gameManager->GameData().loadSpeed};
     }
 
-    _gameManager->OnPayment(boarded, *station);
+    _gameManager->OnPayment(boarded, *station, line_);
     station->TrainDeparture();
     _needToStop = false;
 }

@@ -48,6 +48,7 @@ void LevelCompletion::NextLevelStart(Level& level) {
     GameData& data = manager->GameData();
     const int count = static_cast<int>(manager->Levels().size());
     const int next = data.curLevelIndex + 1 < count ? data.curLevelIndex + 1 : 0;
+    nextLevelStarting();
     if (saveAndLoad != nullptr) {
         saveAndLoad->ClearData();
     }

@@ -32,6 +32,9 @@ public:
     /// Reports the finished level (AnalyticSystem.TrackLevelFinished); the analytics side
     /// connects it.
     Hook<void()> trackLevelFinished;
+    /// The level change is starting (NextLevelStart, before the reset and its save); the transit
+    /// statistics connect it to close the level's counters.
+    Hook<void()> nextLevelStarting;
 
     /// Recomputes the level's progress (0..1; a level with no station to buy counts as 1) and
     /// starts the win sequence when every station is open. Returns the stations still to open.

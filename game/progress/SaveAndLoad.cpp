@@ -17,6 +17,7 @@
 #include "game/metro/StationMetro.h"
 #include "game/metro/TrainMetro.h"
 #include "game/progress/SaveFormat.h"
+#include "game/progress/SaveKeeper.h"
 #include "game/progress/SaveStatus.h"
 #include "game/progress/SavedGlobals.h"
 #include "game/progress/SavedValueReader.h"
@@ -26,8 +27,6 @@
 namespace game {
 namespace {
 
-constexpr std::string_view kTutorialStepKey = "TutorialStep";
-constexpr std::string_view kLevelIndexKey = "CurLevelIndex";
 /// What replaces a line whose saved strings cannot be used.
 constexpr std::string_view kMapLine = "the line as its map defines it";
 
@@ -159,6 +158,7 @@ void SaveAndLoad::LoadGame() {
     SavedGlobals::RaiseToBases(*GD);
     loaded_ = true;
     sinceSave_ = 0.0f;
+    playedSinceSave_ = 0.0f;
 }
 
 void SaveAndLoad::LoadLevelIndex() {
@@ -245,10 +245,16 @@ bool SaveAndLoad::LoadLine(LineMetro& line, const std::vector<const Point*>& ope
         }
         p.open = open[i] == '1';
         const bool station = point.IsStation();
-        if (!p.open && station &&
-            std::find(openAtStart.begin(), openAtStart.end(), &point) != openAtStart.end()) {
+        // Open already: the map opens it, or an earlier line of this save did (an interchange
+        // is one station, and its lines disagree only when the save is damaged). Closing it
+        // would leave its trains at a closed station.
+        if (!p.open && station && point.IsActive) {
+            const bool atStart =
+                std::find(openAtStart.begin(), openAtStart.end(), &point) != openAtStart.end();
             SavedValueReader::Report(keys[0], quoted(0),
-                                     "closing a station its map opens at start " + AtPoint(i),
+                                     (atStart ? "closing a station its map opens at start "
+                                              : "closing a station another of its lines opens ") +
+                                         AtPoint(i),
                                      "the station open");
             p.open = true;
             p.keptOpen = true;
@@ -346,9 +352,15 @@ void SaveAndLoad::SaveLevel() {
         }
     }
     SavedGlobals::Save(*store, *GD);
+    saveAlongside(*store);
+    SaveKeeper keeper(GetRuntime());
+    const std::optional<float> backupDue = keeper.CountPlay(playedSinceSave_);
     // A failure is logged by the store, which keeps the values for the next save.
-    SaveStatus::Of(GetRuntime()).Record(store->Save());
+    const bool saved = store->Save();
+    SaveStatus::Of(GetRuntime()).Record(saved);
+    keeper.AfterSave(backupDue, saved);
     sinceSave_ = 0.0f;
+    playedSinceSave_ = 0.0f;
     markAtSave_ = PurchaseMark();
 }
 
@@ -451,7 +463,10 @@ std::uint64_t SaveAndLoad::PurchaseMark() const {
 }
 
 void SaveAndLoad::Update() {
-    sinceSave_ += GetRuntime().Clock().UnscaledDeltaTime();
+    const float unscaled = GetRuntime().Clock().UnscaledDeltaTime();
+    sinceSave_ += unscaled;
+    // A frame after the window was hidden or minimised spans the time away, which is no play.
+    playedSinceSave_ += std::min(unscaled, engine::FrameClock::kMaximumDeltaTime);
 }
 
 void SaveAndLoad::LateUpdate() {

@@ -26,9 +26,13 @@
 // with a report. A line with a key missing or an entry malformed (wrong length, a character that
 // is not a digit, a level outside the tables, a price that is not a non-negative number) is left
 // as the level map defines it; a bad "TrainsOnLine" alone falls back to the older rule. A station
-// the map opens at start stays open whatever the save says, so no save can close a whole line.
+// the map opens at start stays open whatever the save says, so no save can close a whole line,
+// and so does an interchange that an earlier line of the save opened.
 // The other keys still load. A stored level index beyond the levels is lowered to the last one;
 // without any level it is kept as saved.
+//
+// Each successful save after ten minutes of play since the last backup also keeps one
+// (SaveKeeper): the play time between saves is what it counts.
 //
 // Frame phase: application events (pause, focus, quit), the start-up, LateUpdate (the saves
 // after a purchase and every 30 s of play), a delayed call (unscaled time) for the offline check.
@@ -65,6 +69,8 @@ public:
     static constexpr float kOfflineCheckDelay = 0.5f;
     /// Seconds (unscaled) of play after which the game saves itself, counted from the last save.
     static constexpr float kAutosaveSeconds = 30.0f;
+    static constexpr std::string_view kTutorialStepKey = "TutorialStep";
+    static constexpr std::string_view kLevelIndexKey = "CurLevelIndex";
     /// The global keys, in the order they are written and read.
     static std::span<const std::string_view> GlobalKeys();
     /// The five per-line keys of a line named `lineName`, in the order above; a line is loaded
@@ -90,6 +96,9 @@ public:
         int levelBefore = 0;
     };
     Hook<UnpaidUpgrade()> unpaidUpgrade;
+    /// Sets the keys other parts keep beside the save (never the save format's own), just before
+    /// SaveLevel commits, so the same commit makes them durable. The transit statistics connect it.
+    Hook<void(engine::PreferencesStore& store)> saveAlongside;
 
     // ---- operations -----------------------------------------------------------------------------
     /// Fills GameData, the level index and the current level's lines from the store.
@@ -143,6 +152,8 @@ private:
 
     // The autosave: unscaled seconds since the last save, and the purchase mark at that save.
     float sinceSave_ = 0.0f;
+    /// The same, each frame counting at most the engine's cap: play, for the backups' rotation.
+    float playedSinceSave_ = 0.0f;
     std::uint64_t markAtSave_ = 0;
     bool markTaken_ = false;
 };

@@ -325,6 +325,48 @@ void SavedGlobals::Load(const SavedValueReader& read, GameData& data, const std:
     }
 }
 
+std::optional<std::string> SavedGlobals::FirstProblem(const engine::PreferenceTable& table) {
+    for (const Row& row : kRows) {
+        const auto it = row.Global() ? table.find(row.Key()) : table.end();
+        if (it == table.end()) {
+            continue;
+        }
+        const engine::PreferenceValue& value = it->second;
+        const std::string* text = std::get_if<std::string>(&value);
+        std::optional<double> number;
+        switch (row.entry) {
+            case Entry::Int:
+                if (const int* i = std::get_if<int>(&value)) {
+                    number = *i;
+                }
+                break;
+            case Entry::Float:
+                if (const float* f = std::get_if<float>(&value)) {
+                    number = *f;
+                }
+                break;
+            case Entry::Text:
+                number = text != nullptr ? SaveFormat::ReadDouble(*text) : std::nullopt;
+                break;
+            case Entry::Date:
+                if (text == nullptr || !SaveFormat::ReadDate(*text)) {
+                    return std::string(row.Key()) + ": not a date";
+                }
+                continue;
+            case Entry::NotGlobal:
+                continue;
+        }
+        if (!number) {
+            return std::string(row.Key()) + ": not a number of its kind";
+        }
+        if (!row.domain.Contains(*number)) {
+            return std::string(row.Key()) + ": " + SaveFormat::WriteDouble(*number) +
+                   " is outside " + row.domain.Text();
+        }
+    }
+    return std::nullopt;
+}
+
 void SavedGlobals::RaiseToBases(GameData& data) {
     for (const Row& row : kRows) {
         if (!row.base || !row.base->raised) {

@@ -24,11 +24,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/prefs/PreferencesStore.h"
 #include "game/progress/SavedValueReader.h"
-
-namespace engine {
-class PreferencesStore;
-}
 
 namespace game {
 
@@ -74,6 +71,10 @@ public:
     static void ResetForNextLevel(GameData& data, const std::string& now);
     /// Deletes every global key (not committed).
     static void DeleteKeys(engine::PreferencesStore& store);
+    /// The first global key of `table` whose value a load could not use (another entry kind,
+    /// malformed, outside its domain), as "key: why"; empty when every one present is usable.
+    /// Missing keys are no problem: a load gives them their fresh-game values.
+    static std::optional<std::string> FirstProblem(const engine::PreferenceTable& table);
 };
 
 }  // namespace game

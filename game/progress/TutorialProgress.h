@@ -1,8 +1,8 @@
 // TutorialProgress — the tutorial's current step, as the save keeps it.
 //
 // The save and load component reads and writes the step under "TutorialStep"; the level
-// change keeps it in memory. This is the one place that holds the step until the tutorial
-// manager takes it over (it then forwards these two calls to its own static step).
+// change keeps it in memory. This is the one place that holds the step: the tutorial manager's
+// CurrentStep reads and advances this same value, so the save never needs the tutorial.
 #pragma once
 
 namespace game {

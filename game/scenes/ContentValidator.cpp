@@ -15,6 +15,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonReader.h"
 #include "engine/audio/AudioClip.h"
+#include "game/ads/TarnwickCustomSettings.h"
 #include "game/metro/UpgradeStationData.h"
 #include "game/progress/SaveFormat.h"
 #include "game/scenes/LevelIndex.h"
@@ -22,7 +23,13 @@
 #include "game/shell/AudioClipsStorage.h"
 #include "game/shell/ShellSettings.h"
 #include "sdk/ads/AdNetworkSettings.h"
+#include "sdk/analytics/AnalyticsSettings.h"
+#include "sdk/attribution/AttributionSettings.h"
 #include "sdk/consent/ConsentSettings.h"
+#include "sdk/events/EventsSettings.h"
+#include "sdk/revenue/RevenueSettings.h"
+#include "sdk/setup/SdkSettings.h"
+#include "sdk/social/SocialSettings.h"
 
 namespace game {
 namespace {
@@ -193,7 +200,13 @@ enum class Kind {
     AudioClips,
     Shell,
     AdNetwork,
-    Consent
+    Consent,
+    Tarnwick,
+    Events,
+    Analytics,
+    Attribution,
+    Revenue,
+    Social
 };
 
 /// The game's assets with fixed names, as "folder/name" below the asset root.
@@ -206,6 +219,12 @@ const std::pair<std::string_view, Kind> kFixedAssets[] = {
     {LevelIndex::kAsset, Kind::LevelIndex},
     {adnet::AdNetworkSettings::kAssetName, Kind::AdNetwork},
     {consentsvc::ConsentSettings::kAssetName, Kind::Consent},
+    {Tarnwick::TarnwickCustomSettings::kAssetName, Kind::Tarnwick},
+    {"sdk/events", Kind::Events},
+    {"sdk/analytics", Kind::Analytics},
+    {"sdk/attribution", Kind::Attribution},
+    {"sdk/revenue", Kind::Revenue},
+    {"sdk/social", Kind::Social},
 };
 
 /// A file with the name of one of the game's fixed assets is that asset, whatever it holds (an
@@ -230,6 +249,7 @@ Kind KindOf(const std::filesystem::path& path, const engine::JsonReader& root) {
         {"_money", Kind::GameData},
         {"privacyPolicyUrl", Kind::Shell},
         {"ambient", Kind::AudioClips},
+        {"mediationAppKey", Kind::Tarnwick},
     };
     for (const auto& [member, kind] : byMember) {
         if (root.Has(member)) {
@@ -307,6 +327,24 @@ void CheckAsset(Kind kind, const engine::JsonReader& root, const std::filesystem
             break;
         case Kind::Consent:
             consentsvc::ConsentSettings::Read(root);
+            break;
+        case Kind::Tarnwick:
+            Tarnwick::TarnwickCustomSettings::Read(root);
+            break;
+        case Kind::Events:
+            sdk::events::EventsSettings::FromJson(root);
+            break;
+        case Kind::Analytics:
+            sdk::analytics::AnalyticsSettings::FromJson(root);
+            break;
+        case Kind::Attribution:
+            sdk::attribution::AttributionSettings::FromJson(root);
+            break;
+        case Kind::Revenue:
+            sdk::revenue::RevenueSettings::FromJson(root);
+            break;
+        case Kind::Social:
+            sdk::social::SocialSettings::FromJson(root);
             break;
         case Kind::Level:
         case Kind::LevelIndex:

@@ -17,7 +17,9 @@
 // negative; the offline shares and the level progress 0 to 1; the last session empty or a time
 // in the save's form.
 // Sounds: every file the audio clips asset names exists and decodes. Shell settings: the
-// addresses the game may open.
+// addresses the game may open. The outside services' settings (assets/sdk/*.json) and the
+// advertising side's (TarnwickCustomSettings.json): read by the readers the game uses, so every
+// member is known, of its type and in its range (keys, ids, the attribution key's form).
 //
 // Every problem is one line "file: field: reason". Reading errors (malformed JSON, numbers too
 // large, wrong types, unknown ids) come from AssetError and have the same form. Nothing here

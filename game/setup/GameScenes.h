@@ -1,11 +1,15 @@
-// GameScenes — registers the game's scenes with every part of the game installed.
+// GameScenes — registers the game's two scenes with every part of the game installed: the
+// loading scene every run starts in (kFirstScene, LoadingScene), and the game scene.
 //
 // The composition of the game scene "SampleScene", in one place: the metro map builder makes the
 // manager, the camera and the levels (MetroParts); then the economy (purchase button, upgrade
 // controllers), the upgrade controls, the progression (save and load, level completion, header,
-// tuning panel) and, unless left out, the presentation shell (audio, vibration, popups, camera
+// tuning panel), unless left out the presentation shell (audio, vibration, popups, camera
 // layer) with the rewards on it (rewarded-ad buttons, offline reward, bonuses, free upgrade,
-// free money) are installed in that order. Each install returns a record of what it built and takes
+// free money), the transit statistics (their popup only with the shell) and the tutorial are
+// installed in that order, and the advertising side is connected to them (AdvertisingHooks); the
+// tutorial's "finished" goes to the ad manager's interstitial policy. Each install returns a
+// record of what it built and takes
 // the records it needs, so the order is the compiler's to check and no part looks for another's
 // objects. They all build their controls from one UiKit. The tuning panel is there only when
 // asked for. Every entry point (the desktop game, the web page, the headless player) registers
@@ -25,6 +29,9 @@ struct GameScenesOptions {
 
 class GameScenes {
 public:
+    /// Where every run starts: the loading scene, which goes on to the game scene.
+    static constexpr const char* kFirstScene = "LoadingScene";
+
     static void Register(engine::Runtime& rt, GameScenesOptions options = {});
 };
 

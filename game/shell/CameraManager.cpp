@@ -113,7 +113,7 @@ engine::Rect CameraManager::MeasureVisibleScreenRect() const {
     const engine::Screen& screen = engine::Screen::Of(GetRuntime());
     const engine::RectTransform* safeArea = _safeArea.Get();
     // The UI here is never turned, so two corners give a rectangle and one edge a line.
-    engine::Rect area = screen.SafeArea();
+    engine::Rect area = screen.LayoutArea();
     if (Shown(safeArea)) {
         const engine::Vector2 low = safeArea->ScreenPointOf({0.0f, 0.0f});
         const engine::Vector2 high = safeArea->ScreenPointOf({1.0f, 1.0f});

@@ -13,14 +13,14 @@ void SafeAreaFilter::LateUpdate() {
     const engine::Screen& screen = engine::Screen::Of(GetRuntime());
     const engine::Vector2 size(static_cast<float>(screen.Width()),
                                static_cast<float>(screen.Height()));
-    if (screen.SafeArea() != fittedSafeArea_ || size != fittedScreen_) {
+    if (screen.LayoutArea() != fittedSafeArea_ || size != fittedScreen_) {
         Fit();
     }
 }
 
 void SafeAreaFilter::Fit() {
     const engine::Screen& screen = engine::Screen::Of(GetRuntime());
-    const engine::Rect safe = screen.SafeArea();
+    const engine::Rect safe = screen.LayoutArea();
     const float w = static_cast<float>(screen.Width());  // at least 1 pixel
     const float h = static_cast<float>(screen.Height());
     fittedSafeArea_ = safe;

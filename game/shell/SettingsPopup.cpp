@@ -8,6 +8,8 @@
 #include "game/shell/AudioSystem.h"
 #include "game/shell/RateUsPopup.h"
 #include "game/shell/Vibrator.h"
+#include "sdk/events/EventJsonLines.h"
+#include "sdk/events/EventLog.h"
 
 namespace game {
 namespace {
@@ -30,6 +32,7 @@ void SettingsPopup::Start() {
     Listen(m_VibrationButton, [this] { ToggleVibration(); });
     Listen(m_Policy, [this] { OpenPolicy(GetRuntime(), policyUrl); });
     Listen(m_RateUs, [this] { RateUsPopup::OpenStorePage(GetRuntime(), storeWebPageUrl); });
+    Listen(m_ExportEvents, [this] { ExportEventLog(GetRuntime()); });
 }
 
 void SettingsPopup::UpdateView() {
@@ -40,6 +43,9 @@ void SettingsPopup::UpdateView() {
     }
     if (const Vibrator* vibrator = Vibrator::Instance(runtime)) {
         ShowPair(m_VibrationOn, m_VibrationOff, vibrator->VibratorActive());
+    }
+    if (engine::Button* exportEvents = m_ExportEvents.Get()) {
+        exportEvents->GetGameObject().SetActive(CanExportEventLog(runtime));
     }
     if (engine::TextLabel* version = m_Version.Get()) {
         const engine::Platform* platform = runtime.GetService<engine::Platform>();
@@ -78,10 +84,26 @@ bool SettingsPopup::OpenPolicy(engine::Runtime& runtime, const std::string& url)
     return platform->OpenUrl(url);
 }
 
+bool SettingsPopup::CanExportEventLog(engine::Runtime& runtime) {
+    const engine::Platform* platform = runtime.GetService<engine::Platform>();
+    return platform != nullptr && platform->CanOfferDownloads() &&
+           runtime.GetService<sdk::events::EventLog>() != nullptr;
+}
+
+bool SettingsPopup::ExportEventLog(engine::Runtime& runtime) {
+    if (!CanExportEventLog(runtime)) {
+        return false;
+    }
+    auto* log = runtime.GetService<sdk::events::EventLog>();
+    log->WriteBuffered();  // what the SDKs still hold goes in first, as at a pause
+    return runtime.GetService<engine::Platform>()->OfferDownload(
+        kEventLogFile, kEventLogType, sdk::events::EventJsonLines::Export(log->Store()));
+}
+
 void SettingsPopup::RemapReferences(const engine::CloneMap& map) {
     BasePopup::RemapReferences(map);
-    for (engine::Ref<engine::Button>* b :
-         {&m_MusicButton, &m_SoundsButton, &m_VibrationButton, &m_RateUs, &m_Policy}) {
+    for (engine::Ref<engine::Button>* b : {&m_MusicButton, &m_SoundsButton, &m_VibrationButton,
+                                           &m_RateUs, &m_Policy, &m_ExportEvents}) {
         map.Remap(*b);
     }
     for (engine::Ref<engine::GameObject>* o :

@@ -1,12 +1,16 @@
-// SettingsPopup — the three switches (music, sounds, vibration), the store page and the privacy
-// policy, and the version text.
+// SettingsPopup — the three switches (music, sounds, vibration), the store page, the privacy
+// policy, the privacy settings (UIPrivacySettingsButton, where the region has them), the export
+// of the local event log (where the platform offers downloads: the web build), and the version
+// text.
 //
 // When it starts its buttons are bound: the three toggles flip their setting (which persists
 // itself) and refresh the view; the rate button opens the game's store page without touching
 // the rate-us answer (the store's web page `storeWebPageUrl` where the device has no store app);
-// the policy button opens `policyUrl`. `UpdateView` shows each on-indicator
+// the policy button opens `policyUrl`; the export button offers the event log as JSON lines
+// (kEventLogFile, every event with its parameters as sent). `UpdateView` shows each on-indicator
 // exactly when its setting is on and each off-indicator exactly when it is off (music and sounds
-// from the audio player, vibration from the vibrator), and sets the version label to "v0."
+// from the audio player, vibration from the vibrator), shows the export button only where the
+// platform can download and there is an event log, and sets the version label to "v0."
 // followed by the application's version text.
 //
 // Frame phase: Start (binding), OnEnable (view), Input (clicks).
@@ -33,6 +37,7 @@ public:
     engine::Ref<engine::Button> m_VibrationButton;
     engine::Ref<engine::Button> m_RateUs;
     engine::Ref<engine::Button> m_Policy;
+    engine::Ref<engine::Button> m_ExportEvents;
     engine::Ref<engine::GameObject> m_MusicOn;
     engine::Ref<engine::GameObject> m_MusicOff;
     engine::Ref<engine::GameObject> m_SoundsOn;
@@ -46,6 +51,8 @@ public:
     std::string storeWebPageUrl;
 
     static constexpr const char* kVersionPrefix = "v0.";
+    static constexpr const char* kEventLogFile = "rushline-events.jsonl";
+    static constexpr const char* kEventLogType = "application/x-ndjson";
 
     void UpdateView() override;
     void ToggleMusic();
@@ -53,6 +60,10 @@ public:
     void ToggleVibration();
     /// Opens `url` in the platform's browser; false when it could not be opened.
     static bool OpenPolicy(engine::Runtime& runtime, const std::string& url);
+    /// Offers the runtime's event log as a download; false without a log or a platform that
+    /// can download.
+    static bool ExportEventLog(engine::Runtime& runtime);
+    static bool CanExportEventLog(engine::Runtime& runtime);
 
     void Start() override;
     void RemapReferences(const engine::CloneMap& map) override;

@@ -1,5 +1,5 @@
-// Sections: popups (win, settings, rate us) · settings button · audio, vibrator and settings ·
-// camera · connections to the other parts · installation.
+// Sections: popups (win, settings, rate us; the save's own are SavePopups') · settings button ·
+// audio, vibrator and settings · camera · connections to the other parts · installation.
 #include "game/shell/ShellScene.h"
 
 #include <string>
@@ -16,6 +16,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/DragPanCamera.h"
 #include "engine/world/PinchZoomCamera.h"
+#include "game/consent/UIPrivacySettingsButton.h"
 #include "game/economy/BuyStationButton.h"
 #include "game/economy/EconomyControllers.h"
 #include "game/economy/StationUpgradeUI.h"
@@ -30,11 +31,14 @@
 #include "game/shell/Popup.h"
 #include "game/shell/RateUsPopup.h"
 #include "game/shell/SafeAreaFilter.h"
+#include "game/shell/SaveBackupsPopup.h"
+#include "game/shell/SavePopups.h"
 #include "game/shell/SettingsButton.h"
 #include "game/shell/SettingsPopup.h"
 #include "game/shell/ShellSettings.h"
 #include "game/shell/Vibrator.h"
 #include "game/shell/WinPopup.h"
+#include "game/ui/StackedRows.h"
 #include "game/ui/UiFeedback.h"
 #include "game/ui/UiKit.h"
 
@@ -74,22 +78,24 @@ void BuildWinPopup(const UiKit& kit, engine::GameObject& root) {
     frame.close->GetGameObject().SetActive(false);  // one way out
 }
 
-/// A switch row: a button with the setting's name and an "On" and an "Off" marker.
-engine::Ref<engine::Button> SwitchRow(const UiKit& kit, engine::GameObject& panel, const char* name,
-                                      float y, engine::Ref<engine::GameObject>& on,
-                                      engine::Ref<engine::GameObject>& off) {
+/// A switch tile: a button with the setting's name and an "On" and an "Off" marker.
+engine::Ref<engine::Button> SwitchTile(const UiKit& kit, engine::GameObject& panel,
+                                       const char* name, float x,
+                                       engine::Ref<engine::GameObject>& on,
+                                       engine::Ref<engine::GameObject>& off) {
     using L = ScreenLayout::Settings;
-    engine::Button& button =
-        kit.Button(name, panel, {.position = {0.0f, y}, .size = PopupLayout::kButtonSize},
-                   Palette::kSecondary, "");
+    engine::Button& button = kit.Button(
+        name, panel,
+        {.position = {x, L::kHeight / 2.0f - L::kSwitchesBelowTop}, .size = L::kSwitchSize},
+        Palette::kSecondary, "");
     engine::GameObject& o = button.GetGameObject();
-    const TextStyle caption{.font = PopupLayout::kButtonFont};
-    kit.Text("Caption", o, L::kCaption, caption, name);
+    kit.Text("Caption", o, L::kCaption, {.font = L::kCaptionFont}, name);
     on = engine::Ref<engine::GameObject>(
-        &kit.Text("On", o, L::kSwitch, {.font = caption.font, .color = Palette::kSwitchOn}, "ON")
+        &kit.Text("On", o, L::kSwitch, {.font = L::kSwitchFont, .color = Palette::kSwitchOn}, "ON")
              .GetGameObject());
     off = engine::Ref<engine::GameObject>(
-        &kit.Text("Off", o, L::kSwitch, {.font = caption.font, .color = Palette::kSwitchOff}, "OFF")
+        &kit.Text("Off", o, L::kSwitch, {.font = L::kSwitchFont, .color = Palette::kSwitchOff},
+                  "OFF")
              .GetGameObject());
     return engine::Ref<engine::Button>(&button);
 }
@@ -99,29 +105,40 @@ void BuildSettingsPopup(const UiKit& kit, engine::GameObject& root, const ShellS
     const PopupFrame frame = kit.Popup("SettingsPopup", root, L::kHeight, "Settings");
     auto& popup = BasePopup::Attach<SettingsPopup>(frame);
     engine::GameObject& panel = *frame.panel;
-    float y = L::kHeight / 2.0f - L::kFirstRowBelowTop;
-    popup.m_MusicButton = SwitchRow(kit, panel, "Music", y, popup.m_MusicOn, popup.m_MusicOff);
-    y -= L::kRowHeight;
-    popup.m_SoundsButton = SwitchRow(kit, panel, "Sounds", y, popup.m_SoundsOn, popup.m_SoundsOff);
-    y -= L::kRowHeight;
-    popup.m_VibrationButton =
-        SwitchRow(kit, panel, "Vibration", y, popup.m_VibrationOn, popup.m_VibrationOff);
-    y -= L::kRowHeight + L::kLinksGap;
-    const auto link = [&](const char* name, engine::Color color, const char* caption) {
-        return engine::Ref<engine::Button>(
-            &kit.Button(name, panel, {.position = {0.0f, y}, .size = PopupLayout::kButtonSize},
-                        color, caption));
+    popup.m_MusicButton =
+        SwitchTile(kit, panel, "Music", -L::kSwitchSpacing, popup.m_MusicOn, popup.m_MusicOff);
+    popup.m_SoundsButton =
+        SwitchTile(kit, panel, "Sounds", 0.0f, popup.m_SoundsOn, popup.m_SoundsOff);
+    popup.m_VibrationButton = SwitchTile(kit, panel, "Vibration", L::kSwitchSpacing,
+                                         popup.m_VibrationOn, popup.m_VibrationOff);
+
+    // The column closes up over the rows a device does not show.
+    engine::GameObject& rows = kit.Object(ShellScene::kSettingsRows, panel, L::kRows);
+    auto* stack = rows.AddComponent<StackedRows>();
+    stack->rowHeight = L::kRowHeight;
+    stack->gap = L::kRowGap;
+    const auto row = [&](const char* name, engine::Color color, const char* caption) {
+        return &kit.Button(name, rows, {.size = L::kRowSize}, color, caption, L::kRowFont);
     };
-    popup.m_RateUs = link("RateUs", Palette::kPrimary, "Rate us");
-    y -= L::kRowHeight;
-    popup.m_Policy = link("Policy", Palette::kSecondary, "Privacy policy");
+    popup.m_RateUs = engine::Ref<engine::Button>(row("RateUs", Palette::kPrimary, "Rate us"));
+    popup.m_Policy =
+        engine::Ref<engine::Button>(row("Policy", Palette::kSecondary, "Privacy policy"));
+    row("PrivacySettings", Palette::kSecondary, "Privacy settings")
+        ->GetGameObject()
+        .AddComponent<Tarnwick::UIPrivacySettingsButton>();
+    popup.m_ExportEvents =
+        engine::Ref<engine::Button>(row("ExportEvents", Palette::kSecondary, "Export event log"));
+    row("SaveBackups", Palette::kSecondary, "Save and backups")->onClick.AddListener([] {
+        Popup::Show<SaveBackupsPopup>();
+    });
     popup.m_Version = engine::Ref<engine::TextLabel>(&kit.Text(
         "Version", panel, L::kVersion, {.font = L::kVersionFont, .color = Palette::kBody}));
     popup.policyUrl = settings.privacyPolicyUrl;
     popup.storeWebPageUrl = settings.storeWebPageUrl;
 }
 
-void BuildRateUsPopup(const UiKit& kit, engine::GameObject& root, const ShellSettings& settings) {
+RateUsPopup& BuildRateUsPopup(const UiKit& kit, engine::GameObject& root,
+                              const ShellSettings& settings) {
     const PopupFrame frame =
         kit.Popup("RateUsPopup", root, PopupLayout::kMessageHeight, "Enjoying Rushline?");
     auto& popup = BasePopup::Attach<RateUsPopup>(frame);
@@ -133,6 +150,7 @@ void BuildRateUsPopup(const UiKit& kit, engine::GameObject& root, const ShellSet
     popup.m_Excellent =
         Answer(kit, *frame.panel, "Excellent", half, size, Palette::kPrimary, "Excellent!");
     popup.storeWebPageUrl = settings.storeWebPageUrl;
+    return popup;
 }
 
 // ---- settings button ------------------------------------------------------------------------
@@ -316,7 +334,8 @@ ShellParts ShellScene::Install(const UiKit& kit, const MetroParts& metro,
     BuildWinPopup(kit, popupRoot);
     const ShellSettings settings = LoadShellSettings();
     BuildSettingsPopup(kit, popupRoot, settings);
-    BuildRateUsPopup(kit, popupRoot, settings);
+    RateUsPopup& rateUs = BuildRateUsPopup(kit, popupRoot, settings);
+    SavePopups::Build(kit, popupRoot, progress.save);
     auto* popups = popupRoot.AddComponent<Popup>();
 
     CameraManager& camera = BuildCamera(
@@ -325,7 +344,7 @@ ShellParts ShellScene::Install(const UiKit& kit, const MetroParts& metro,
     ConnectCamera(camera, hooks, economy, upgrades);
     ConnectFeedback(rt, hooks, progress);
     AudioSystem::PlayClicksOf(kit.Feedback());
-    return {&camera, popups};
+    return {&camera, popups, &rateUs};
 }
 
 }  // namespace game

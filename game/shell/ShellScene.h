@@ -13,7 +13,9 @@
 //
 // Object names (for scripted taps): "ShellCanvas/SafeArea/SettingsButton",
 // "ShellCanvas/Popups/<WinPopup|SettingsPopup|RateUsPopup>/Panel/<button>", each popup's close
-// button "…/Panel/Close".
+// button "…/Panel/Close"; the settings' switches "…/SettingsPopup/Panel/<Music|Sounds|Vibration>"
+// and its column of buttons "…/SettingsPopup/Panel/Rows/<RateUs|Policy|PrivacySettings|
+// ExportEvents|SaveBackups>"; "SaveBackups" opens the popups of SavePopups.
 #pragma once
 
 #include "game/economy/EconomyScene.h"
@@ -25,6 +27,7 @@ namespace game {
 
 class CameraManager;
 class Popup;
+class RateUsPopup;
 class UiKit;
 
 /// What the shell built, for the parts installed after it.
@@ -32,6 +35,7 @@ struct ShellParts {
     /// The manager of the map's camera.
     CameraManager* camera = nullptr;
     Popup* popups = nullptr;
+    RateUsPopup* rateUs = nullptr;
 };
 
 class ShellScene {
@@ -39,6 +43,8 @@ public:
     static constexpr const char* kCanvas = "ShellCanvas";
     static constexpr const char* kAudio = "AudioSystem";
     static constexpr const char* kVibrator = "Vibrator";
+    /// The settings popup's column of buttons; a part that adds a row puts it here.
+    static constexpr const char* kSettingsRows = "Rows";
 
     static ShellParts Install(const UiKit& kit, const MetroParts& metro,
                               const EconomyParts& economy, const UpgradeParts& upgrades,

@@ -40,6 +40,8 @@ public:
     // ---------------------------------------------------------------------------------
     /// True once the rate-us popup was shown in this run; never saved.
     bool rateUsWasShown = false;
+    /// True once the start of this run looked for a damaged store to offer a backup for.
+    bool damagedSaveOffered = false;
 
     // ---- vibrator
     // --------------------------------------------------------------------------------

@@ -50,6 +50,9 @@ struct Palette {
     static constexpr Color kPill{0.0f, 0.0f, 0.0f, 0.22f};
     static constexpr Color kProgressTrack{1.0f, 1.0f, 1.0f, 0.25f};
     static constexpr Color kProgressFill{0.3f, 0.85f, 0.45f, 1.0f};
+    /// Behind the stats popup's income chart, and its bars.
+    static constexpr Color kChartBack{0.9f, 0.89f, 0.86f, 1.0f};
+    static constexpr Color kChartBar{0.2f, 0.62f, 0.36f, 1.0f};
     /// The notice that something of the player's went wrong (a save that failed).
     static constexpr Color kWarning{0.62f, 0.14f, 0.12f, 0.92f};
 

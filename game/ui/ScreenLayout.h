@@ -5,8 +5,9 @@
 // centre. Colours are in Palette; the map's world units are in game/metro/SceneLayout.h.
 //
 // Sections: canvas order · shared shapes · purchase button · upgrade cards · station panel ·
-// header and save notice · tuning panel · settings button · popups · rewards (ad button, offer
-// row, free upgrade, reward popups) · content error screen.
+// header and save notice · tuning panel · settings button · stats button · popups · rewards (ad
+// button, offer row, free upgrade, reward popups) · save and backups · stats popup · tutorial hand
+// · loading screen and terms panel · content error screen.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -29,7 +30,11 @@ struct ScreenLayout {
         /// The upgrade cards and the station panel: over the map's controls, under the header.
         static constexpr int kUpgrades = -5;
         static constexpr int kHeader = 0;  ///< the header and its save notice
+        /// The tutorial's hand: over the header and the cards, under the popups.
+        static constexpr int kTutorial = 10;
         static constexpr int kShell = 20;  ///< the settings button and the popups
+        /// The loading screen, and the terms panel over it.
+        static constexpr int kLoading = 40;
         static constexpr int kContentError = 100;
         /// Above every other canvas, so nothing draws over the tuning panel or takes its taps.
         static constexpr int kTuningPanel = 10000;
@@ -227,6 +232,17 @@ struct ScreenLayout {
         static constexpr float kBarGap = 17.0f;
     };
 
+    /// The button that opens the transit statistics: a small bar chart, top-left inside the safe
+    /// area, the settings button's mirror image, clear of the header's centred texts.
+    struct StatsButton {
+        static constexpr Place kButton{
+            .position = {24.0f, -24.0f}, .size = {110.0f, 110.0f}, .anchor = {0.0f, 1.0f}};
+        static constexpr float kBarWidth = 18.0f;
+        static constexpr float kBarStep = 26.0f;  ///< from one bar's centre to the next
+        static constexpr float kBarBottom = -31.0f;
+        static constexpr float kBarHeights[3] = {26.0f, 44.0f, 62.0f};
+    };
+
     /// Every popup: a panel of its own height with a title and a close button in its top-right
     /// corner, over a backdrop.
     struct Popup {
@@ -247,15 +263,31 @@ struct ScreenLayout {
         static constexpr float kAnswerY = -180.0f;
     };
 
-    /// The settings popup: three switch rows, the store and privacy buttons, the version.
+    /// The settings popup: three switch tiles in a row, then a column of buttons (rate us, the
+    /// privacy policy, the privacy settings where the region has them, the event log's export
+    /// where the platform can download, room for one more) that closes up over the ones a
+    /// device does not show, and the version at the bottom. The panel fits the layout area of
+    /// every screen (FitToLayoutArea), scaled down where it must.
     struct Settings {
         static constexpr float kHeight = 1160.0f;
-        static constexpr float kFirstRowBelowTop = 260.0f;
-        static constexpr float kRowHeight = 150.0f;
-        static constexpr float kLinksGap = 40.0f;  ///< more room before the two link buttons
-        /// In a switch row: the setting's name, and its "ON" and "OFF" (one shown at a time).
-        static constexpr Place kCaption{.position = {-90.0f, 0.0f}, .size = {340.0f, 100.0f}};
-        static constexpr Place kSwitch{.position = {190.0f, 0.0f}, .size = {150.0f, 100.0f}};
+        static constexpr float kSwitchesBelowTop = 250.0f;  ///< the tiles' centre
+        static constexpr Vector2 kSwitchSize{240.0f, 190.0f};
+        static constexpr float kSwitchSpacing = 270.0f;  ///< centre to centre
+        /// In a switch tile: the setting's name, and its "ON" and "OFF" (one shown at a time).
+        static constexpr Place kCaption{.position = {0.0f, 42.0f}, .size = {220.0f, 60.0f}};
+        static constexpr float kCaptionFont = 36.0f;
+        static constexpr Place kSwitch{.position = {0.0f, -38.0f}, .size = {200.0f, 70.0f}};
+        static constexpr float kSwitchFont = 44.0f;
+        /// The column of buttons, from just below the tiles.
+        static constexpr float kRowsBelowTop = 385.0f;
+        static constexpr int kMaxRows = 5;
+        static constexpr float kRowHeight = 110.0f;
+        static constexpr float kRowGap = 20.0f;
+        static constexpr Vector2 kRowSize{600.0f, kRowHeight};
+        static constexpr float kRowFont = 40.0f;
+        static constexpr Place kRows{.position = {0.0f, kHeight / 2.0f - kRowsBelowTop},
+                                     .size = {kRowSize.x, kMaxRows*(kRowHeight + kRowGap)},
+                                     .pivot = Vector2{0.5f, 1.0f}};
         static constexpr Place kVersion{.position = {0.0f, -kHeight / 2.0f + 60.0f},
                                         .size = {400.0f, 60.0f}};
         static constexpr float kVersionFont = Popup::kBodyFont * 0.8f;
@@ -364,6 +396,109 @@ struct ScreenLayout {
         static constexpr Place kTimer{.position = {0.0f, -90.0f}, .size = Popup::kButtonSize};
         static constexpr float kTimerFont = 48.0f;
         static constexpr Place kRewarded{.position = {0.0f, -250.0f}, .size = Popup::kButtonSize};
+    };
+
+    /// "Save and backups" (a column of buttons over a message), the list of backups, and the
+    /// question before a save replaces the game.
+    struct SaveBackups {
+        static constexpr float kHeight = 900.0f;
+        static constexpr float kFirstRowBelowTop = 260.0f;
+        static constexpr float kRowHeight = 150.0f;
+        static constexpr Place kStatus{.position = {0.0f, -290.0f}, .size = {740.0f, 260.0f}};
+        static constexpr float kFont = 36.0f;
+
+        static constexpr float kListHeight = 1320.0f;
+        static constexpr float kListFirstRowBelowTop = 240.0f;
+        static constexpr Vector2 kListRow{720.0f, 120.0f};
+        static constexpr float kListRowHeight = 140.0f;
+        static constexpr float kListFont = 38.0f;
+        static constexpr Place kListMessage{.position = {0.0f, -kListHeight / 2.0f + 150.0f},
+                                            .size = {740.0f, 160.0f}};
+
+        static constexpr float kQuestionHeight = 900.0f;
+        static constexpr Place kQuestion{.position = {0.0f, 60.0f}, .size = {740.0f, 420.0f}};
+        static constexpr float kAnswerY = -300.0f;
+    };
+
+    /// The transit statistics popup, top to bottom: the totals (this level and all time), the
+    /// current level's lines, the income chart of the last hour and the levels finished last.
+    /// Rows are placed from the panel's top by the builder; x positions are from its centre.
+    struct Stats {
+        static constexpr float kHeight = 1540.0f;
+        static constexpr float kFirstRowBelowTop = 190.0f;
+        static constexpr float kRowHeight = 58.0f;
+        static constexpr float kCaptionRowHeight = 44.0f;  ///< column captions over the lines
+        static constexpr float kLineRowHeight = 52.0f;
+        static constexpr float kFinishedRowHeight = 50.0f;
+        static constexpr float kSectionGap =
+            90.0f;  ///< from a section's last row to the next heading
+        static constexpr float kFont = 34.0f;
+        static constexpr float kHeadingFont = 38.0f;
+        static constexpr float kCaptionFont = 28.0f;
+        static constexpr int kLineRows = 6;  ///< the most lines a level has
+        static constexpr int kFinishedRows = 3;
+
+        /// A column: its centre and width; texts in it are centred unless a builder says otherwise.
+        struct Column {
+            float x;
+            float width;
+        };
+        static constexpr float kLeft = -390.0f;  ///< the labels' left edge
+        static constexpr float kRight = 390.0f;  ///< the right edge of the last column
+        static constexpr float kTextHeight = 50.0f;
+        static constexpr Column kLabel{-200.0f, 380.0f};
+        static constexpr Column kThisLevel{120.0f, 220.0f};
+        static constexpr Column kAllTime{310.0f, 160.0f};
+        // The lines: a colour dot, the name, passengers, trains, income share.
+        static constexpr Vector2 kSwatch{26.0f, 26.0f};
+        static constexpr float kSwatchX = -377.0f;
+        static constexpr Column kLineName{-192.0f, 300.0f};
+        static constexpr Column kPassengers{60.0f, 180.0f};
+        static constexpr Column kTrains{210.0f, 110.0f};
+        static constexpr Column kShare{325.0f, 130.0f};
+        // The chart: one bar per minute in a rounded box, oldest on the left.
+        static constexpr Vector2 kChartSize{780.0f, 180.0f};
+        static constexpr float kChartPadding = 8.0f;
+        static constexpr float kBarGap = 3.0f;
+        static constexpr float kChartCorner = 14.0f;
+        static constexpr float kChartBelowHeading = 40.0f;  ///< heading's centre to chart's top
+        static constexpr float kAxisBelowChart = 26.0f;     ///< chart's bottom to the axis captions
+        static constexpr Column kFinishedName{-170.0f, 440.0f};
+        static constexpr Column kFinishedTime{250.0f, 280.0f};
+    };
+
+    /// The tutorial's pointer hand. Its pictures (scripts/make-images) are 192 × 256 pixels with
+    /// the pressed fingertip 70 pixels from their left and 58 from their top: the hand's pivot,
+    /// the point it shows.
+    struct TutorialHand {
+        static constexpr Place kHand{.size = {210.0f, 280.0f},
+                                     .pivot = Vector2{70.0f / 192.0f, 1.0f - 58.0f / 256.0f}};
+        static constexpr float kFrameSeconds = 0.09f;  ///< each picture of the tap
+    };
+
+    /// The loading screen: the game's name and the "Loading" caption under it.
+    struct Loading {
+        static constexpr Place kTitle{.position = {0.0f, 120.0f}, .size = {900.0f, 160.0f}};
+        static constexpr float kTitleFont = 120.0f;
+        /// Left-aligned from a fixed point, so the caption does not move as its dots come.
+        static constexpr Place kCaption{
+            .position = {-130.0f, -60.0f}, .size = {400.0f, 80.0f}, .pivot = Vector2{0.0f, 0.5f}};
+        static constexpr float kCaptionFont = 56.0f;
+    };
+
+    /// The terms panel: a card with a title, the text, "Accept" and the two page links.
+    struct Terms {
+        static constexpr Vector2 kCardSize{920.0f, 1000.0f};
+        static constexpr Place kCard{.size = kCardSize};
+        static constexpr Place kTitle{.position = {0.0f, kCardSize.y / 2.0f - 90.0f},
+                                      .size = {820.0f, 100.0f}};
+        static constexpr float kTitleFont = 60.0f;
+        static constexpr Place kText{.position = {0.0f, 150.0f}, .size = {800.0f, 300.0f}};
+        static constexpr float kTextFont = 40.0f;
+        static constexpr Place kAccept{.position = {0.0f, -200.0f}, .size = {640.0f, 130.0f}};
+        static constexpr Place kPrivacy{.position = {-205.0f, -365.0f}, .size = {380.0f, 100.0f}};
+        static constexpr Place kTerms{.position = {205.0f, -365.0f}, .size = {380.0f, 100.0f}};
+        static constexpr float kLinkFont = 36.0f;
     };
 
     /// The screen shown instead of the game when a level cannot be read.

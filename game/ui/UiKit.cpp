@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/ClickFeedback.h"
+#include "game/ui/FitToLayoutArea.h"
 #include "game/ui/ScalableButton.h"
 #include "game/ui/UiFeedback.h"
 
@@ -172,6 +173,7 @@ PopupFrame UiKit::Popup(const std::string& name, engine::GameObject& parent, flo
 
     frame.panel = &Panel("Panel", *frame.root, {.size = {L::kWidth, height}}, Palette::kPopupPanel)
                        .GetGameObject();
+    frame.panel->AddComponent<FitToLayoutArea>();  // whole behind a notch and above a banner
     Text("Title", *frame.panel,
          {.position = {0.0f, height / 2.0f - L::kTitleBelowTop}, .size = L::kTitleSize},
          {.font = L::kTitleFont, .color = Palette::kInk}, title);

@@ -140,7 +140,8 @@ public:
     TabHandles Tab(const std::string& name, engine::GameObject& parent, engine::Vector2 position,
                    const std::string& caption) const;
     /// A hidden popup: a backdrop over the whole screen that blocks the game, and a panel of
-    /// `height` with a title and a close button ("X").
+    /// `height` with a title and a close button ("X"), kept whole inside the screen's layout
+    /// area (FitToLayoutArea).
     PopupFrame Popup(const std::string& name, engine::GameObject& parent, float height,
                      const std::string& title) const;
 

@@ -59,6 +59,8 @@ public:
     /// and writes them. Keep the subscription: it ends with the subscriber, whichever of the
     /// two services goes first.
     engine::Event<>& BuffersDue() { return buffersDue_; }
+    /// Asks every SDK to write what it still buffers now (before an export of the store).
+    void WriteBuffered() { buffersDue_.Raise(); }
 
     /// The game passes on the player's consent for sending events to the collector.
     void SetCollectionConsent(bool granted) { collector_.SetConsent(granted); }

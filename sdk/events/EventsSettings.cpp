@@ -5,6 +5,9 @@
 namespace sdk::events {
 namespace {
 
+/// The largest byte limit a settings file may give: every whole number up to it is a double.
+constexpr double kMostDesktopBytes = 9007199254740992.0;
+
 CollectorSettings CollectorFromJson(const engine::JsonReader& json) {
     CollectorSettings c;
     c.address = json.String("address", c.address);
@@ -32,11 +35,12 @@ EventsSettings EventsSettings::FromJson(const engine::JsonReader& json) {
             s.desktopFile == "." || s.desktopFile == "..") {
             (*desktop)["file"].Fail("must be a plain file name");
         }
-        s.desktopMaxBytes = static_cast<std::int64_t>(
-            desktop->Double("maxBytes", static_cast<double>(s.desktopMaxBytes)));
-        if (s.desktopMaxBytes < 0) {
-            (*desktop)["maxBytes"].Fail("must be 0 (no limit) or more");
+        // Checked as a double first: a number beyond int64 has no value as one.
+        const double maxBytes = desktop->Double("maxBytes", static_cast<double>(s.desktopMaxBytes));
+        if (!(maxBytes >= 0.0 && maxBytes <= kMostDesktopBytes)) {
+            (*desktop)["maxBytes"].Fail("must be 0 (no limit) up to 2^53");
         }
+        s.desktopMaxBytes = static_cast<std::int64_t>(maxBytes);
     }
     if (auto web = json.Find("web")) {
         s.webStorageKey = web->String("storageKey", s.webStorageKey);

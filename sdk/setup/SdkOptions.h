@@ -1,7 +1,12 @@
 // SdkOptions — what the command line (or the web page's address) may ask of the SDK stand-ins.
 //
+//   --ad-network KEY=VALUE,...    the ad network's behaviour (AdNetworkSettings: delays,
+//                                 failures, fill rate, the countdown...)
+//   --consent KEY=VALUE,...       the consent service's (ConsentSettings: the region, failures)
 //   --install-attribution FILE    the install came from this campaign (a JSON object of
-//                                 conversion data: "media_source", "campaign", ...)
+//                                 conversion data: "media_source", "campaign", ...); a file
+//                                 that cannot be read is an error of the command line, one
+//                                 that is not such an object is reported when the SDK starts
 //   --events-collector URL        send events to this collector (http or https; "" turns it off)
 //   --revenue-dependencies STATUS the revenue SDK's dependency check answers STATUS
 //   --conversion-data-error TEXT  the install's conversion data fails with TEXT
@@ -21,6 +26,10 @@
 namespace sdk {
 
 struct SdkOptions {
+    /// Option strings of the ad network and the consent service, checked against their keys
+    /// and ranges when read; applied over the content files when the services are made.
+    std::string adNetwork;
+    std::string consent;
     std::string installAttributionFile;
     std::string installAttributionText;
     std::optional<std::string> collectorAddress;

@@ -1,20 +1,21 @@
 // rewards-screenshots — pictures of the rewards on the game screen, on the desktop backends (a
-// GLFW window, the GLES2 renderer) with our ad network and the ad manager as the headless
-// player runs them, for the screenshot test to compare.
+// GLFW window, the GLES2 renderer) with the outside services every entry point installs
+// (GameServices: our ad network, the consent service, the event log in memory) on an online
+// headless platform, starting on the loading scene as the game does, for the screenshot test
+// to compare.
 //
 //   rewards-screenshots OUT_DIR
 //
 // Writes offline.png (the offline reward popup of a player back after an hour), bonus.png (a
 // speed bonus running, started from its popup with a rewarded ad watched to its end) and
 // shop.png (the free money popup). Every frame is a fixed 1/60 s; the popups and the offer are
-// answered by mouse clicks through the window's input path. Exit status 0 when every picture
-// was written, 1 otherwise.
+// answered by mouse clicks through the window's input path, the consent form and our terms too.
+// Exit status 0 when every picture was written, 1 otherwise.
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 
-#include "app/sim/SimAds.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Calendar.h"
 #include "engine/core/Log.h"
@@ -22,9 +23,12 @@
 #include "engine/prefs/MemoryPreferences.h"
 #include "engine/world/Screen.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/TarnwickCustomSettings.h"
 #include "game/progress/SaveFormat.h"
 #include "game/scenes/SampleScene.h"
 #include "game/setup/GameScenes.h"
+#include "game/setup/GameServices.h"
+#include "sdk/events/MemoryEventStore.h"
 #include "tests/screenshots/DesktopShooter.h"
 
 namespace {
@@ -32,6 +36,8 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 const std::string kPopups = "ShellCanvas/Popups/";
 const std::string kRow = "RewardsCanvas/SafeArea/OfferRow/";
+const std::string kConsent = "ConsentCanvas/ConsentDialog/Card/Consent";
+const std::string kTermsAccept = "LoadingCanvas/TermsPanel/Card/Accept";
 
 /// Runs frames until `done` holds, at most `seconds`; false (said) when it never did.
 bool RunUntil(screenshots::DesktopShooter& s, double seconds, const std::function<bool()>& done,
@@ -44,6 +50,18 @@ bool RunUntil(screenshots::DesktopShooter& s, double seconds, const std::functio
     }
     std::cerr << "rewards-screenshots: no " << what << " within " << seconds << " s\n";
     return false;
+}
+
+bool Shown(engine::Runtime& rt, const std::string& path) {
+    const engine::GameObject* o = rt.FindPath(path);
+    return o != nullptr && o->ActiveInHierarchy();
+}
+
+/// Waits up to `seconds` for `path` and clicks it, as a player answers what comes up.
+bool Answer(screenshots::DesktopShooter& s, const std::string& path, double seconds) {
+    return RunUntil(
+               s, seconds, [&] { return Shown(s.Rt(), path); }, path.c_str()) &&
+           s.Click(path);
 }
 
 }  // namespace
@@ -62,16 +80,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Runtime& rt = s.Rt();
-    // A player who last saved an hour ago and answered the rate-us question long since.
+    // A player who last saved an hour ago, long past the tutorial and the rate-us question.
     const std::int64_t hourAgo =
         engine::SystemCalendar().UtcNowTicks() - 3600 * engine::kTicksPerSecond;
     rt.SetService<engine::PreferencesStore>(std::make_unique<engine::MemoryPreferences>(
         engine::PreferenceTable{{"lastSessionDate", game::SaveFormat::WriteDate(hourAgo)},
-                                {"RateUsStatus", std::string("0")}}));
+                                {"RateUsStatus", std::string("0")},
+                                {"TutorialStep", 100}}));
     rt.EmplaceService<engine::Audio>(rt, nullptr);
-    sim::SimAds ads(rt);  // on a headless platform, told the window's surface every frame
-    auto& platform = static_cast<engine::HeadlessPlatform&>(*rt.GetService<engine::Platform>());
-    s.feed = [&] {
+    auto& platform = static_cast<engine::HeadlessPlatform&>(
+        rt.SetService<engine::Platform>(std::make_unique<engine::HeadlessPlatform>(rt)));
+    platform.SetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    platform.SetHeadResponse(Tarnwick::TarnwickCustomSettings::Load().connectivityProbeUrl,
+                             {engine::HttpResult::Success, 200, false, ""});
+    s.feed = [&] {  // told the window's surface every frame
         const int w = s.Window().FramebufferWidth();
         const int h = s.Window().FramebufferHeight();
         platform.SetSurface(
@@ -80,15 +102,20 @@ int main(int argc, char** argv) {
              .dpi = engine::Screen::Of(rt).Dpi(),
              .safeArea = {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}});
     };
+    game::GameServices::Install(
+        rt, [](const auto&) { return std::make_unique<sdk::events::MemoryEventStore>(); });
     game::GameScenes::Register(rt, {.shell = true});
-    rt.LoadScene(game::SampleScene::kName);
+    rt.LoadScene(game::GameScenes::kFirstScene);
 
     bool ok = true;
 
-    // The player's first start: our terms before any advertisement (the consent flow asks for
-    // them once its wait for the revenue analytics, which this program leaves out, is over).
+    // The player's first start: the consent form, then our terms before any advertisement.
+    ok &= Answer(s, kConsent, 15.0);
     ok &= RunUntil(
-        s, 15.0, [&] { return ads.AcceptTerms(); }, "the terms panel");
+        s, 15.0, [&] { return rt.ActiveSceneName() == game::SampleScene::kName; }, "game scene");
+    if (Shown(rt, kTermsAccept)) {
+        ok &= s.Click(kTermsAccept);
+    }
     ok &= RunUntil(
         s, 10.0,
         [] { return Tarnwick::AdsManager::HasLoadedAd(Tarnwick::EAdType::REWARDED, true); },

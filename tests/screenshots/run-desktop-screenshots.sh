@@ -12,6 +12,7 @@ set -euo pipefail
 rushline=$1 compare=$2 reference=$3 out=$4
 mkdir -p "$out"
 source "$(dirname "$0")/start-xvfb.sh"
+source "$(dirname "$0")/references.sh"
 
 # The button of the sample scene in a 540 x 960 window, pixels from the top-left.
 button_region=130,583,280,75
@@ -27,16 +28,8 @@ shoot() {  # NAME [extra rushline arguments...]
 shoot sample
 shoot sample-tapped --tap "$tap"
 
-if [[ "${RUSHLINE_UPDATE_SCREENSHOTS:-}" == "1" ]]; then
-  cp "$out/sample.png" "$out/sample-tapped.png" "$reference/"
-  echo "references updated in $reference"
-fi
-
 status=0
-for name in sample sample-tapped; do
-  "$compare" "$out/$name.png" "$reference/$name.png" --tolerance 12 --max-fraction 0.005 \
-    --diff "$out/$name-diff.png" || { echo "FAIL: $name differs from its reference (see $out/$name-diff.png)"; status=1; }
-done
+check_references "$compare" "$reference" "$out" sample sample-tapped || status=1
 "$compare" "$out/sample-tapped.png" "$out/sample.png" --region "$button_region" \
   --expect-different --min-fraction 0.2 || { echo "FAIL: the tap did not change the button"; status=1; }
 exit $status

@@ -25,6 +25,7 @@
 #include "engine/gles/GlesRenderer.h"
 #include "engine/platform/SafeAreaSimulation.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/web/WebBackups.h"
 #include "engine/web/WebCanvas.h"
 #include "engine/web/WebInput.h"
 #include "engine/web/WebPageLifecycle.h"
@@ -161,6 +162,19 @@ public:
             text = saved ? "saved although storage refuses"
                          : "refused; level still " + std::to_string(p.GetInt("level"));
             report(!saved && p.GetInt("level") == 9);
+        } else if (name == "backups" || name == "backups_refused") {
+            // Seven backups where five are kept (or one more while storage refuses): the list,
+            // newest first, as "number:text".
+            WebBackups shelf(arg);
+            bool added = true;
+            const int count = name == "backups" ? 7 : 1;
+            for (int i = 1; i <= count; ++i) {
+                added = shelf.Add("code " + std::to_string(i), 5) && added;
+            }
+            for (const auto& backup : shelf.List()) {
+                text += std::to_string(backup.number) + ":" + backup.text + ",";
+            }
+            report(name == "backups" ? added : !added);
         } else if (name == "prefs_save_cost") {
             // A game's autosave on the web: the table of a played level of eight lines (the
             // globals, six strings per line) and a changed money value, saved as the game does.

@@ -7,10 +7,13 @@
 
 BUILD_DIR is a build of the web preset (it holds site/ and web-checks/). The sample page is
 checked against a stored reference picture, a scripted tap and a real touch must change the
-button; the game screen on an emulated phone (touch, 3 device pixels per CSS pixel) is checked
-against references at level start, with the settings opened by a scripted tap, after twelve
-minutes and after an hour of play (saved games of the headless player rushline-sim, given with
---sim, put into local storage), and behind a notch; a page whose code or data the server refuses
+button; the game screen on an emulated phone (touch, 3 device pixels per CSS pixel), reached
+from the loading screen by the player's tap on "Consent", is checked against references at level
+start, with the settings opened by a scripted tap, with an interstitial on screen during play,
+after twelve minutes and after an hour of play (saved games of the headless player rushline-sim,
+given with --sim, put into local storage), with that hour's statistics opened by a scripted tap,
+and behind a notch; the settings offer the event log as a JSON-lines download; a page whose code
+or data the server refuses
 (or never sends) must end in a clear message whose Retry starts the game; the settings must open
 our privacy page and the store's web page; a hidden page (another tab in front, or the page told
 it is hidden while the browser still animates it) must run no frame, no simulation step and draw
@@ -40,6 +43,7 @@ import sys
 import threading
 import time
 import urllib.error
+import urllib.parse
 import urllib.request
 import zlib
 
@@ -54,10 +58,24 @@ MAX_DIFFERING = 0.005            # fraction of pixels allowed beyond the toleran
 PHONE = (390, 844, 3.0)          # a tall phone in portrait: CSS pixels and device pixel ratio
 PHONE_PIXELS = (1170, 2532)      # its drawing buffer
 PHONE_SETTINGS = (1084, 86)      # centre of the game's settings button there, pixels from the top-left
-PHONE_RATE_US = (584, 1449)      # centre of "Rate us" in the open settings
-PHONE_PRIVACY = (584, 1611)      # centre of "Privacy policy" in the open settings
-PHONE_FRAMES = 240               # frames of every phone picture: start-up glides and popups have ended
+PHONE_STATS = (86, 86)           # centre of the stats button, the settings button's mirror image
+PHONE_RATE_US = (584, 1033)      # centre of "Rate us" in the open settings
+PHONE_PRIVACY = (584, 1173)      # centre of "Privacy policy" in the open settings
+PHONE_EXPORT_EVENTS = (584, 1454)  # centre of "Export event log" in the open settings
+PHONE_SAVE_BACKUPS = (584, 1594) # centre of "Save and backups" in the open settings
+PHONE_EXPORT = (585, 1060)       # centre of "Export save" in the open "Save and backups"
+PHONE_IMPORT = (585, 1223)       # centre of "Import save" there
+PHONE_REPLACE = (785, 1590)      # centre of the answer that replaces the game ("Import", "Restore")
+PHONE_OPEN_ALL_BUT_ONE = (237, 1841)  # the tuning panel's "Open all but one" there
+PHONE_PANEL_CLOSE = (931, 1975)       # and its "Close"
+PHONE_FRAMES = 340               # frames of every phone picture: start-up glides and popups have ended
 PHONE_LEVEL_NAME = (585, 42)     # centre of the level name in the header there
+# A fresh game starts on the loading screen with the consent form: the player consents at frame
+# CONSENT_FRAME and the map is up by PLAY_FRAME; taps meant for the game come after it.
+PHONE_CONSENT = (585, 1440)      # centre of "Consent" in the form on the phone
+CONSENT = (270, 560)             # the same in the 540 x 960 page
+CONSENT_FRAME = 100
+PLAY_FRAME = 200
 PHONE_SHOP = (1020, 315)         # centre of the shop button under the header there
 
 
@@ -383,6 +401,11 @@ def preferences_json(sqlite_file):
     return {"format": 1, "values": values}
 
 
+def phone_consent():
+    """The address parameter of the player's tap on "Consent" in a fresh game on the phone."""
+    return "&tap=%d,%d@%d" % (PHONE_CONSENT + (CONSENT_FRAME,))
+
+
 class Suite:
     def __init__(self, driver, origin, foreign, open_foreign, args):
         self.d, self.origin, self.foreign, self.open_foreign, self.args = driver, origin, foreign, open_foreign, args
@@ -441,12 +464,13 @@ class Suite:
         self.check("error" not in result, "comparing pictures: %s" % result.get("error"))
         return result["fraction"]
 
-    def phone_game(self, name, query, frames=PHONE_FRAMES):
-        """The game on the phone for `frames` frames: its picture is saved as an artifact,
-        checked for size and compared with reference/NAME.png (written when missing or asked
-        for). The picture's data URL."""
+    def phone_game(self, name, query, consent=True, frames=PHONE_FRAMES):
+        """The game on the phone for PHONE_FRAMES frames (a fresh game: the player consents
+        first): its picture is saved as an artifact, checked for size and compared with
+        reference/NAME.png (written when missing or asked for). The picture's data URL."""
         driver = self.phone()
-        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&%s" % (frames, query))
+        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&%s%s" % (
+            frames, query, phone_consent() if consent else ""))
         png = data_url_png(url)
         self.save("web-%s.png" % name, png)
         size = struct.unpack(">II", png[16:24])
@@ -518,8 +542,9 @@ class Suite:
         self.check(inside > 0.01, "the button looks the same after the touch (%.2f%% differ)" % (100 * inside))
 
     def test_the_game_scene_runs(self):
-        png, shot = self.game("fixed-step&frames=60&screenshot&store=test-game")
-        self.save("web-game-frame60.png", png)
+        png, shot = self.game("fixed-step&frames=%d&screenshot&store=test-game-%d&tap=%d,%d@%d" % (
+            (PLAY_FRAME + 60, os.getpid()) + CONSENT + (CONSENT_FRAME,)))
+        self.save("web-game-frame%d.png" % (PLAY_FRAME + 60), png)
         rows = shot[2]
         colours = {rows[y][x * 4:x * 4 + 3] for y in range(0, HEIGHT, 37) for x in range(0, WIDTH, 23)}
         self.check(len(colours) > 8, "the game's picture is nearly blank (%d colours)" % len(colours))
@@ -532,15 +557,16 @@ class Suite:
 
     def test_phone_settings_open_from_a_scripted_tap(self):
         start = self.phone_start_picture()
-        url = self.phone_game("phone-game-settings", "store=phone-settings-%d&tap=%d,%d@60" % (
-            (os.getpid(),) + PHONE_SETTINGS))
+        url = self.phone_game("phone-game-settings", "store=phone-settings-%d&tap=%d,%d@%d" % (
+            (os.getpid(),) + PHONE_SETTINGS + (PLAY_FRAME + 20,)))
         # The popup covers the middle of the screen.
         middle = self.differing_in_page(self.phone(), url, start, [100, 800, 1070, 1700])
         self.check(middle > 0.2, "the settings popup did not open (%.1f%% of the middle differ)" % (100 * middle))
 
     def test_phone_tuning_panel_only_with_its_parameter(self):
         start = self.phone_start_picture()
-        taps = "".join("&tap=%d,%d@%d" % (PHONE_LEVEL_NAME + (100 + 4 * i,)) for i in range(5))
+        taps = phone_consent() + "".join(
+            "&tap=%d,%d@%d" % (PHONE_LEVEL_NAME + (PLAY_FRAME + 20 + 4 * i,)) for i in range(5))
         driver = self.phone()
         frames = "fixed-step&frames=%d&screenshot" % PHONE_FRAMES
         player = self.run_game(driver, "%s&store=phone-player-%d%s" % (frames, os.getpid(), taps))
@@ -554,10 +580,53 @@ class Suite:
         self.check(shown > 0.5, "?tuning-panel and five taps did not open the panel "
                    "(%.1f%% of the middle differ)" % (100 * shown))
 
-    def phone_after_play(self, name, seconds, away=0, query="", frames=PHONE_FRAMES):
-        """The phone picture (reference/NAME.png) of the game a save of the headless player
-        leaves after `seconds` of its greedy play, put into local storage, the page started
-        `away` seconds after that save (with `query` added, for `frames` frames); its data URL."""
+    def test_phone_interstitial_during_play(self):
+        # An install from a campaign without cooldowns; the tuning panel opens all stations but
+        # one, and the stations opened after the fifth ask for an interstitial.
+        start = self.phone_start_picture()
+        campaign = urllib.parse.quote('{"media_source":"screenshot_test","campaign":"Spring_ICD_0_0_0"}')
+        taps = "".join("&tap=%d,%d@%d" % (PHONE_LEVEL_NAME + (PLAY_FRAME + 20 + 4 * i,)) for i in range(5))
+        taps += "&tap=%d,%d@%d&tap=%d,%d@%d" % (PHONE_OPEN_ALL_BUT_ONE + (PLAY_FRAME + 45,)
+                                                + PHONE_PANEL_CLOSE + (PLAY_FRAME + 50,))
+        url = self.phone_game("phone-game-interstitial", "store=phone-inter-%d&tuning-panel"
+                              "&install-attribution=%s%s" % (os.getpid(), campaign, taps),
+                              frames=PLAY_FRAME + 240)
+        covered = self.differing_in_page(self.phone(), url, start, [0, 0, PHONE_PIXELS[0], PHONE_PIXELS[1]])
+        self.check(covered > 0.6, "no full-screen ad over the game (%.1f%% differ)" % (100 * covered))
+
+    def test_phone_settings_export_the_event_log_as_a_download(self):
+        driver = self.phone()
+        # Keep what the page hands to the browser as a download instead of saving a file.
+        script = driver.cdp("Page.addScriptToEvaluateOnNewDocument", {"source":
+            "window.downloads = []; var make = URL.createObjectURL;"
+            "URL.createObjectURL = function (blob) { downloads.push({blob: blob}); return make(blob); };"
+            "HTMLAnchorElement.prototype.click = function () {"
+            "  if (downloads.length) downloads[downloads.length - 1].name = this.download; };"})
+        try:
+            self.run_game(driver, "fixed-step&frames=%d&store=phone-export-%d%s&tap=%d,%d@%d&tap=%d,%d@%d"
+                          % ((PLAY_FRAME + 100, os.getpid(), phone_consent()) + PHONE_SETTINGS
+                             + (PLAY_FRAME + 20,) + PHONE_EXPORT_EVENTS + (PLAY_FRAME + 80,)))
+            found = driver.js_async("var d = window.downloads, done = arguments[0];"
+                                    "if (d.length != 1) { done({count: d.length}); return; }"
+                                    "d[0].blob.text().then(t => done({count: 1, name: d[0].name,"
+                                    " type: d[0].blob.type, text: t}));")
+        finally:
+            driver.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
+        self.check(found["count"] == 1, "%d downloads offered" % found["count"])
+        self.check(found["name"] == "rushline-events.jsonl" and found["type"] == "application/x-ndjson",
+                   "offered %s as %s" % (found["name"], found["type"]))
+        events = [json.loads(line) for line in found["text"].splitlines()]
+        names = [e["name"] for e in events]
+        self.check("level_start" in names and "app_activate" in names, "the export holds %s" % names)
+        start = events[names.index("level_start")]
+        self.check(start["source"] == "analytics" and start["flushed"]
+                   and start["parameters"]["station_count"] == "0", "level_start: %s" % start)
+        self.check([e["id"] for e in events] == sorted(e["id"] for e in events), "not in the log's order")
+
+    def phone_played_store(self, name, seconds, away=0):
+        """Puts a save of the headless player after `seconds` of its greedy play, stamped `away`
+        seconds ago, into the phone's local storage; the store's name (the page's `store=`), the
+        saved table and the player's data directory."""
         if not self.args.sim:
             raise Skipped("needs --sim PATH (the headless player rushline-sim) for a saved game")
         data = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), name)
@@ -572,15 +641,27 @@ class Suite:
         saved["values"]["lastSessionDate"] = ["s", time.strftime("%Y-%m-%dT%H:%M:%SZ",
                                                                  time.gmtime(time.time() - away))]
         store = "%s-%d" % (name, os.getpid())
+        self.phone_storage(store, json.dumps(saved))
+        return store, saved["values"], data
+
+    def phone_storage(self, store, text=None):
+        """Sets (or with no text removes) the phone's store `store` and every item beside it."""
         driver = self.phone()
         driver.go(self.origin + "/__test/ok")  # a page of the game's origin, to reach its storage
-        driver.js("localStorage.setItem(arguments[0], arguments[1]);", "rushline.preferences." + store,
-                  json.dumps(saved))
+        driver.js("var key = 'rushline.preferences.' + arguments[0];"
+                  "Object.keys(localStorage).filter(k => k.startsWith(key)).forEach(k => localStorage.removeItem(k));"
+                  "if (arguments[1] !== null) localStorage.setItem(key, arguments[1]);", store, text)
+
+    def phone_after_play(self, name, seconds, query="", away=0):
+        """The phone picture (reference/NAME.png) of the game a save of the headless player
+        leaves after `seconds` of its greedy play, put into local storage, the page started
+        `away` seconds after that save (with `query` added to its address); its data URL."""
+        store, _, _ = self.phone_played_store(name, seconds, away)
         try:
-            return self.phone_game(name, "store=" + store + query, frames)
+            # The headless player consented: the saved game goes straight on.
+            return self.phone_game(name, "store=" + store + query, consent=False)
         finally:
-            driver.go(self.origin + "/__test/ok")
-            driver.js("localStorage.removeItem(arguments[0]);", "rushline.preferences." + store)
+            self.phone_storage(store)
 
     def test_phone_game_screen_after_play(self):
         # Twelve game minutes of a thrifty player, as on the desktop: stations open, trains carry people.
@@ -597,26 +678,34 @@ class Suite:
         # Back after a day (the pay stops at its cap, so the amount does not follow the page's
         # load time): the popup comes even without a rewarded ad (its triple claim looks
         # unavailable) once its wait for one is over.
-        self.phone_after_play("phone-rewards-offline", 120, away=86400, frames=300)
+        self.phone_after_play("phone-rewards-offline", 120, away=86400)
 
     def test_phone_rewards_shop_opens_from_its_button(self):
-        self.phone_game("phone-rewards-shop", "store=phone-shop-%d&tap=%d,%d@60" % (
-            (os.getpid(),) + PHONE_SHOP))
+        self.phone_game("phone-rewards-shop", "store=phone-shop-%d&tap=%d,%d@%d" % (
+            (os.getpid(),) + PHONE_SHOP + (PLAY_FRAME + 20,)))
+
+    def test_phone_stats_of_an_hour_open_from_a_scripted_tap(self):
+        url = self.phone_after_play("phone-game-stats", 3600, "&tap=%d,%d@60" % PHONE_STATS)
+        # The panel is as light as the map; the popup's backdrop darkens the strip beside it.
+        beside = [0, 800, 110, 1700]
+        opened = self.differing_in_page(self.phone(), url, self.phone_start_picture(), beside)
+        self.check(opened > 0.5, "the stats popup did not open (%.1f%% beside it differ)" % (100 * opened))
 
     def test_phone_game_screen_behind_a_notch(self):
         start = self.phone_start_picture()
         driver = self.phone()
-        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&notch&store=phone-notch-%d" % (
-            PHONE_FRAMES, os.getpid()))
+        url = self.run_game(driver, "fixed-step&frames=%d&screenshot&notch&store=phone-notch-%d%s" % (
+            PHONE_FRAMES, os.getpid(), phone_consent()))
         self.save("web-phone-game-notch.png", data_url_png(url))
-        width, height = PHONE_PIXELS
-        # The header moves down out of the notch and the bottom controls up off the home indicator
-        # (the map is framed in what is left between them, so it moves with them).
-        # At level start the header's band ends near y 250 and the controls begin near y 2200.
+        width = PHONE_PIXELS[0]
+        # The header moves down out of the notch (the map is framed in what is left between it
+        # and the cards, so it moves with it). At level start the header's band ends near y 250.
+        # The banner strip at the bottom is taller than the home indicator, so the cards above it
+        # stay where they are.
         top = self.differing_in_page(driver, url, start, [0, 260, width, 380])
-        bottom = self.differing_in_page(driver, url, start, [0, height - 110, width, height])
+        cards = self.differing_in_page(driver, url, start, [0, 2030, width, 2360])
         self.check(top > 0.5, "the header did not move out of the notch (%.1f%% differ)" % (100 * top))
-        self.check(bottom > 0.3, "the bottom controls did not move up (%.1f%% differ)" % (100 * bottom))
+        self.check(cards <= MAX_DIFFERING, "the cards moved (%.1f%% differ)" % (100 * cards))
 
     COUNTERS = "return [rushline.frames, rushline.steps, rushline.framesDrawn];"
 
@@ -736,8 +825,9 @@ class Suite:
         script = driver.cdp("Page.addScriptToEvaluateOnNewDocument", {"source":
             "window.opened = []; window.open = function () { opened.push([].slice.call(arguments)); return null; };"})
         try:
-            self.run_game(driver, "fixed-step&frames=200&store=phone-links-%d&tap=%d,%d@60&tap=%d,%d@120&tap=%d,%d@160"
-                          % ((os.getpid(),) + PHONE_SETTINGS + PHONE_PRIVACY + PHONE_RATE_US))
+            self.run_game(driver, "fixed-step&frames=%d&store=phone-links-%d%s&tap=%d,%d@%d&tap=%d,%d@%d&tap=%d,%d@%d"
+                          % ((PLAY_FRAME + 140, os.getpid(), phone_consent()) + PHONE_SETTINGS + (PLAY_FRAME + 20,)
+                             + PHONE_PRIVACY + (PLAY_FRAME + 80,) + PHONE_RATE_US + (PLAY_FRAME + 120,)))
             opened = driver.js("return window.opened;")
         finally:
             driver.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
@@ -856,6 +946,137 @@ class Suite:
             png = urllib.request.urlopen(self.origin + "/site/" + icon["src"]).read()
             w, h, _ = decode_png(png)
             self.check("%dx%d" % (w, h) == icon["sizes"], "%s is %dx%d" % (icon["src"], w, h))
+
+    # -- keeping a save safe --
+
+    def save_code_table(self, code):
+        """The table a save code carries: "RLS", then URL-safe Base64 of version, length, zlib, CRC-32."""
+        self.check(code.startswith("RLS") and re.fullmatch(r"[A-Za-z0-9_-]+", code),
+                   "not a one-line URL-safe save code: %r" % code[:40])
+        body = code[3:]
+        data = base64.urlsafe_b64decode(body + "=" * (-len(body) % 4))
+        version, length = data[0], struct.unpack("<I", data[1:5])[0]
+        self.check(version == 1 and zlib.crc32(data[:-4]) == struct.unpack("<I", data[-4:])[0],
+                   "version %d, or the checksum does not match" % version)
+        text = zlib.decompress(data[5:-4])
+        self.check(len(text) == length, "length %d, %d inflated" % (length, len(text)))
+        return json.loads(text)["values"]
+
+    def phone_play_until(self, query, condition, what):
+        """Runs the phone game without a frame limit until `condition` (JavaScript) holds."""
+        driver = self.phone()
+        driver.go(self.origin + "/site/index.html?fixed-step&" + query)
+        driver.wait("window.rushline && rushline.framesDrawn > 0", timeout=120, what="the game")
+        driver.wait(condition, timeout=60, what=what)
+
+    def phone_picture(self, name):
+        driver = self.phone()
+        png = data_url_png(driver.js_async("rushline.requestScreenshot().then(arguments[0]);"))
+        self.save(name, png)
+        return png
+
+    def phone_stored(self, store):
+        text = self.phone().js("return localStorage.getItem('rushline.preferences.' + arguments[0]);", store)
+        return json.loads(text)["values"] if text else None
+
+    TEXT_BOX = "document.querySelector('#rushline-text-box textarea')"
+    SAVED_PROGRESS = ("Line Harbour Red", "Line Harbour RedStationLevel", "openedStationsCount", "MetroLevel",
+                      "upgradesCount", "CurLevelIndex")
+
+    def test_a_save_exported_on_the_phone_imports_into_a_fresh_game(self):
+        driver = self.phone()
+        store, played, _ = self.phone_played_store("phone-export", 120)
+        driver.cdp("Browser.grantPermissions", {"origin": self.origin, "permissions": [
+            "clipboardReadWrite", "clipboardSanitizedWrite"]})
+        taps = "&tap=%d,%d@40&tap=%d,%d@80&tap=%d,%d@120" % (PHONE_SETTINGS + PHONE_SAVE_BACKUPS + PHONE_EXPORT)
+        self.phone_play_until("store=" + store + taps, "rushline.steps > 200", "the export")
+        self.phone_picture("web-phone-save-exported.png")
+        # On the clipboard, or (where the browser refuses a copy the player's tap did not start)
+        # in the page's box for the player to copy.
+        code = driver.js_async("var done = arguments[0]; var box = %s;"
+                               "if (box) { done(box.value); return; }"
+                               "navigator.clipboard.readText().then(done, function (e) { done('refused: ' + e); });"
+                               % self.TEXT_BOX)
+        exported = self.save_code_table(code)
+        now = self.phone_stored(store)
+        self.check(exported.keys() == now.keys(), "the code's keys are not the store's: %s" %
+                   sorted(exported.keys() ^ now.keys()))
+        for key in self.SAVED_PROGRESS:
+            self.check(exported.get(key) == played.get(key),
+                       "%s: %r in the code, %r played" % (key, exported.get(key), played.get(key)))
+
+        # A fresh game on the same phone takes it back from the clipboard, or from the box.
+        fresh = "phone-import-%d" % os.getpid()
+        self.phone_storage(fresh)
+        driver.js_async("var done = arguments[1];"
+                        "navigator.clipboard.writeText(arguments[0]).then(done, done);", code)
+        taps = "&tap=%d,%d@40&tap=%d,%d@80&tap=%d,%d@120" % (PHONE_SETTINGS + PHONE_SAVE_BACKUPS + PHONE_IMPORT)
+        self.phone_play_until("store=" + fresh + taps, "rushline.steps > 180", "the import")
+        if driver.js("return !!%s;" % self.TEXT_BOX):
+            driver.js("%s.value = arguments[0];"
+                      "document.querySelectorAll('#rushline-text-box button')[1].click();" % self.TEXT_BOX, code)
+        driver.wait("rushline.steps > 240", what="the pasted code")
+        self.phone_picture("web-phone-import-question.png")
+        steps = driver.js("return rushline.steps;")
+        driver.touch([(PHONE_REPLACE[0] / PHONE[2], PHONE_REPLACE[1] / PHONE[2])])
+        driver.wait("localStorage.getItem('rushline.preferences.%s.backup-1') !== null" % fresh,
+                    what="the fresh game kept as a backup")
+        driver.wait("rushline.steps > %d" % (steps + 90), what="the reload")
+        self.phone_picture("web-phone-imported.png")
+        stored = self.phone_stored(fresh)
+        for key in self.SAVED_PROGRESS:
+            self.check(stored.get(key) == played.get(key),
+                       "%s: %r after the import, %r exported" % (key, stored.get(key), played.get(key)))
+        self.phone_storage(store)
+        self.phone_storage(fresh)
+
+    def test_a_damaged_browser_store_offers_the_newest_backup(self):
+        driver = self.phone()
+        start = self.phone_start_picture()
+        played, _, data = self.phone_played_store("phone-backup", 120)
+        self.phone_storage(played)
+        code = subprocess.run([self.args.sim, "--data-dir", data, "--export-save", "-"], check=True,
+                              capture_output=True, text=True, timeout=60,
+                              env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0")).stdout.strip()
+        store = "phone-damaged-%d" % os.getpid()
+        self.phone_storage(store, '{"format":1,"values":{"money":["i"')
+        driver.js("localStorage.setItem('rushline.preferences.' + arguments[0] + '.backup-1', arguments[1]);",
+                  store, code)
+        # The damaged store is reported (an error line) and the offer comes on the first frame.
+        self.phone_play_until("store=" + store, "rushline.steps > 60", "the offer")
+        offer = self.phone_picture("web-phone-damaged-offer.png")
+        middle = self.differing_in_page(driver, "data:image/png;base64," + base64.b64encode(offer).decode(),
+                                        start, [100, 800, 1070, 1700])
+        self.check(middle > 0.2, "no offer over the game (%.1f%% of the middle differ)" % (100 * middle))
+        copies = driver.js("return Object.keys(localStorage).filter("
+                           "k => k.startsWith('rushline.preferences.' + arguments[0] + '.damaged'));", store)
+        self.check(len(copies) == 1, "the damaged text kept aside: %s" % copies)
+        raw = driver.js("return localStorage.getItem('rushline.preferences.' + arguments[0]);", store)
+        self.check("Line Harbour Red" not in (raw or ""), "restored before the player said so")
+        driver.touch([(PHONE_REPLACE[0] / PHONE[2], PHONE_REPLACE[1] / PHONE[2])])
+        driver.wait("(localStorage.getItem('rushline.preferences.%s') || '').indexOf('Line Harbour Red') >= 0"
+                    % store, what="the restored game")
+        restored = self.phone_stored(store)
+        self.check(restored.get("openedStationsCount") == self.save_code_table(code).get("openedStationsCount"),
+                   "restored: %r" % restored.get("openedStationsCount"))
+        self.phone_storage(store)
+
+    def test_backups_in_browser_storage_keep_the_newest_five(self):
+        self.open_checks()
+        key = "rushline.preferences.check-backups"
+        self.d.js("Object.keys(localStorage).filter(k => k.startsWith(arguments[0])).forEach(k => localStorage.removeItem(k));", key)
+        ok, text = self.checks("backups", key)
+        self.check(ok and text == "7:code 7,6:code 6,5:code 5,4:code 4,3:code 3,", "kept: %s" % text)
+        left = self.d.js("return Object.keys(localStorage).filter(k => k.startsWith(arguments[0])).sort();", key)
+        self.check(left == [key + ".backup-%d" % n for n in (3, 4, 5, 6, 7)], "storage holds %s" % left)
+        self.d.js("window.realSetItem = Storage.prototype.setItem;"
+                  "Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };")
+        try:
+            ok, text = self.checks("backups_refused", key)
+        finally:
+            self.d.js("Storage.prototype.setItem = window.realSetItem;")
+        self.check(ok and text == "7:code 7,6:code 6,5:code 5,4:code 4,3:code 3,",
+                   "a refused backup must leave the rest: %s" % text)
 
     # -- the web backends --
 

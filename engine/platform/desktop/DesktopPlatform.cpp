@@ -152,4 +152,13 @@ void DesktopPlatform::StopPost(const HttpPostRequest& request) {
     posts_->Stop(request.Id());
 }
 
+void DesktopPlatform::StartCopy(std::uint64_t id, const std::string& text) {
+    const bool copied = clipboard_.write && clipboard_.write(text);
+    FinishCopy(id, copied ? ClipboardCopy::Copied : ClipboardCopy::Failed);
+}
+
+void DesktopPlatform::StartPaste(std::uint64_t id) {
+    FinishPaste(id, clipboard_.read ? clipboard_.read() : std::nullopt);
+}
+
 }  // namespace engine

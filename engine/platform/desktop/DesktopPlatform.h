@@ -8,13 +8,16 @@
 // loopback is up with an address; POSTs go through libcurl too, on their own transfers; there is no
 // vibration. The surface size comes from the window (the app passes it on); the safe area is the
 // whole surface unless a SafeAreaSimulation (the `--notch` or `--safe-area-insets` flag) cuts
-// insets from it.
+// insets from it. The clipboard is the window's (the app hands over its two calls); without a
+// window there is none.
 #pragma once
 
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,13 @@ public:
     /// The folder that holds the game's own pages; empty (the default): there are none.
     void SetPagesDirectory(std::filesystem::path directory) { pages_ = std::move(directory); }
 
+    /// The window system's clipboard: a write that says whether it took the text, and a read.
+    struct ClipboardAccess {
+        std::function<bool(const std::string&)> write;
+        std::function<std::optional<std::string>()> read;
+    };
+    void SetClipboard(ClipboardAccess access) { clipboard_ = std::move(access); }
+
     bool OpenUrl(const std::string& url) override;
     bool CanOpenScheme(std::string_view scheme) const override;
     NetworkReachability InternetReachability() const override;
@@ -65,6 +75,8 @@ protected:
     void Poll() override;
     bool StartPost(const HttpPostRequest& request, std::string& error) override;
     void StopPost(const HttpPostRequest& request) override;
+    void StartCopy(std::uint64_t id, const std::string& text) override;
+    void StartPaste(std::uint64_t id) override;
 
 private:
     bool StartOpener(const std::string& address);
@@ -78,6 +90,7 @@ private:
     std::vector<pid_t> openers_;
     SafeAreaSimulation simulation_;
     std::filesystem::path pages_;
+    ClipboardAccess clipboard_;
     int width_ = 0;
     int height_ = 0;
     float dpi_ = 0.0f;

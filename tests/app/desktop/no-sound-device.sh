@@ -23,9 +23,11 @@ status=0
 env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$out/home" XDG_RUNTIME_DIR="$out/runtime" \
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
   "$rushline" --frames 30 --data-dir "$out/data" >"$out/stdout" 2>"$out/stderr" || status=$?
+# The loading screen's own lines (consent, advertising) may come too; of sound, only this one.
 expected="[warning] audio: no sound device: playing silent"
-if [[ $status -ne 0 || "$(cat "$out/stderr")" != "$expected" ]]; then
-  echo "expected exit 0 and one line on standard error: $expected"
+sound_lines=$(grep -icE "audio|sound|alsa|openal|pulse|pipewire" "$out/stderr" || true)
+if [[ $status -ne 0 || $(grep -cxF "$expected" "$out/stderr") -ne 1 || $sound_lines -ne 1 ]]; then
+  echo "expected exit 0 and, of sound, one line on standard error: $expected"
   echo "got exit $status and:"
   cat "$out/stderr"
   exit 1

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The desktop game's settings open our privacy page (a file: address of web/privacy.html) and,
 # a desktop having no store app, the store's web page. A stand-in for xdg-open writes down what
-# it is given; the taps are the settings button, "Privacy policy" and "Rate us" in a 540 x 960
-# window.
+# it is given; the taps are "Consent" in the consent form of the loading screen, then the
+# settings button, "Privacy policy" and "Rate us" in a 540 x 960 window.
 #
 #   settings-links.sh RUSHLINE SOURCE_DIR OUTPUT_DIR
 set -euo pipefail
@@ -16,8 +16,9 @@ chmod +x "$out/bin/xdg-open"
 source "$(dirname "$0")/../../screenshots/start-xvfb.sh"
 
 PATH="$out/bin:$PATH" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-  "$rushline" --frames 120 --fixed-step --width 540 --height 960 --data-dir "$out/data" \
-  --tap 500,40@30 --tap 270,640@60 --tap 270,565@90 --screenshot "$out/settings.png"
+  "$rushline" --frames 240 --fixed-step --width 540 --height 960 --data-dir "$out/data" \
+  --tap 270,560@100 --tap 500,40@150 --tap 270,448@180 --tap 270,383@210 \
+  --screenshot "$out/settings.png"
 for _ in $(seq 50); do  # the openers run on their own
   [[ -f "$out/opened.txt" && $(wc -l <"$out/opened.txt") -ge 2 ]] && break
   sleep 0.1

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,46 @@ SimResult Sim(const ScratchDir& scratch, const std::string& arguments,
                                 arguments + " >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
+}
+
+/// The report's rows after its header, each cell under its column's name.
+std::vector<std::map<std::string, std::string>> ReportRows(const std::string& csv) {
+    const auto cells = [](const std::string& line) {
+        std::vector<std::string> out(1);
+        for (char c : line) {
+            if (c == ',') {
+                out.emplace_back();
+            } else {
+                out.back().push_back(c);
+            }
+        }
+        return out;
+    };
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    const std::vector<std::string> header = cells(line);
+    std::vector<std::map<std::string, std::string>> rows;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> row = cells(line);
+        EXPECT_EQ(row.size(), header.size()) << line;
+        auto& named = rows.emplace_back();
+        for (std::size_t i = 0; i < row.size() && i < header.size(); ++i) {
+            named[header[i]] = row[i];
+        }
+    }
+    return rows;
+}
+
+/// The report's column `name` of the row of game second `seconds`, as a number.
+double Column(const std::string& csv, const std::string& name, int seconds) {
+    for (const auto& row : ReportRows(csv)) {
+        if (row.at("seconds") == std::to_string(seconds) && row.contains(name)) {
+            return std::stod(row.at(name));
+        }
+    }
+    ADD_FAILURE() << "no " << name << " at " << seconds << " in\n" << csv;
+    return -1.0;
 }
 
 TEST(SimRun, ASecondRunContinuesTheSavedGame) {
@@ -135,6 +177,28 @@ TEST(SimRun, AFinalSaveThatFailsEndsWithStatusThree) {
     EXPECT_EQ(Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 1").status, 0);
 }
 
+TEST(SimRun, ASaveAnotherCopyIsPlayingOnIsRefusedAndLeftAsItWas) {
+    ScratchDir scratch;
+    const std::string store = scratch / "d/preferences.sqlite";
+    // This test process is the copy that plays: it holds the save while the second one starts.
+    engine::SqlitePreferences playing(store);
+    playing.SetInt("CurLevelIndex", 2);
+    ASSERT_TRUE(playing.Save());
+
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 60 --bot greedy --state");
+    EXPECT_EQ(run.status, 5) << run.err;
+    EXPECT_NE(run.err.find(store), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("another copy"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << "nothing was played, so there is no state to print";
+    EXPECT_FALSE(std::filesystem::exists(scratch / "d/events.sqlite"));
+
+    // The first copy still saves what it plays.
+    playing.SetInt("CurLevelIndex", 3);
+    EXPECT_TRUE(playing.Save());
+    EXPECT_EQ(playing.GetInt("CurLevelIndex", -1), 3);
+}
+
 TEST(SimRun, ALevelFileThatCannotBeReadEndsWithStatusFourAndLeavesTheSave) {
     ScratchDir scratch;
     const std::filesystem::path assets = std::filesystem::path(RUSHLINE_SOURCE_DIR) / "assets";
@@ -193,6 +257,28 @@ TEST(SimRun, TheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(sa, sb);
 }
 
+TEST(SimRun, TheBotGetsPastTheLoadingScreenWhateverTheConsentServiceDoes) {
+    const struct {
+        const char* what;
+        const char* options;
+    } rows[] = {
+        {"the consent form", ""},
+        {"our terms", "--consent region=notRequired"},
+        {"a failing consent service", "--consent updateFailures=-1"},
+        {"a form that never loads", "--consent formLoadFailures=-1"},
+        {"with ads", "--consent region=notRequired --ads"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScratchDir scratch;
+        const SimResult run = Sim(scratch, "--data-dir " + (scratch / "d") +
+                                               " --seconds 60 --bot greedy --state " + row.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(run.State()["gameData"]["openedStationsCount"].get<int>(), 0)
+            << "the bot never played";
+    }
+}
+
 TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     ScratchDir scratch;
     const SimResult run =
@@ -201,13 +287,79 @@ TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string csv = ReadAll(scratch / "report.csv");
     EXPECT_EQ(csv.rfind("seconds,money,money_per_second,level_index,stations_open,metro_level,"
-                        "upgrades_bought,offline_reward,offline_claimed,speed_bonus,money_bonus\n",
+                        "upgrades_bought,rewarded_ads,interstitial_ads,banner_ads,"
+                        "events_per_minute,tutorial_step,tutorial_shows,offline_reward,"
+                        "offline_claimed,speed_bonus,money_bonus\n",
                         0),
               0u);
     EXPECT_NE(csv.find("\n60,"), std::string::npos);
     EXPECT_NE(csv.find("\n120,"), std::string::npos);
     EXPECT_NE(csv.find("\n180,"), std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+}
+
+TEST(SimRun, TheSaveLogHoldsEachSaveBeforeItIsMadeAndTheStoreHoldsTheLast) {
+    ScratchDir scratch;
+    const std::string log = scratch / "saves.jsonl";
+    const SimResult run = Sim(
+        scratch, "--data-dir " + (scratch / "d") + " --seconds 120 --bot greedy --save-log " + log);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream in(log);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    // Purchases, autosaves and the quit: many saves, each announced, then its outcome.
+    ASSERT_GT(lines.size(), 10u);
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        ASSERT_EQ(lines[i + 1]["saved"], lines[i]["save"]);
+        EXPECT_EQ(lines[i + 1]["ok"], true);
+    }
+    engine::PreferenceTable logged;
+    for (const auto& [key, entry] : lines[lines.size() - 2]["entries"].items()) {
+        if (entry[0] == "i") {
+            logged[key] = entry[1].get<int>();
+        } else if (entry[0] == "f") {
+            logged[key] = static_cast<float>(entry[1].get<double>());
+        } else {
+            logged[key] = entry[1].get<std::string>();
+        }
+    }
+    const engine::SqlitePreferences store(scratch / "d/preferences.sqlite");
+    EXPECT_EQ(store.Entries(), logged);
+}
+
+TEST(SimRun, WithoutABotTheFirstTutorialStepWaitsForItsTap) {
+    ScratchDir scratch;
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") + " --seconds 125 --bot none --report " +
+                         (scratch / "r.csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string csv = ReadAll(scratch / "r.csv");
+    EXPECT_NE(csv.find("\n60,"), std::string::npos);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+    for (const auto& row : ReportRows(csv)) {
+        EXPECT_EQ(row.at("tutorial_step"), "0") << row.at("seconds");
+        EXPECT_EQ(row.at("tutorial_shows"), "BuyMetroStep") << row.at("seconds");
+    }
+}
+
+// The bot taps where the hand is, as a new player would, and buys greedily besides.
+TEST(SimRun, TheGreedyBotPlaysThroughTheTutorial) {
+    ScratchDir scratch;
+    const SimResult run =
+        Sim(scratch, "--data-dir " + (scratch / "d") +
+                         " --seconds 2700 --bot greedy --state --report " + (scratch / "r.csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.State()["tutorialStep"], 4);
+    // The step of each minute never goes back, across the level change on the way.
+    int last = 0;
+    for (const auto& row : ReportRows(ReadAll(scratch / "r.csv"))) {
+        const int now = std::stoi(row.at("tutorial_step"));
+        EXPECT_GE(now, last) << row.at("seconds");
+        last = now;
+    }
+    EXPECT_EQ(last, 4);
 }
 
 TEST(SimRun, FramesLongerThanTheEngineCapStillCoverTheGameTimeAsked) {
@@ -266,31 +418,6 @@ TEST(SimRun, TheBotMovesOnFromACompleteLevel) {
     EXPECT_EQ(s["level"]["index"], 1);
     EXPECT_EQ(s["gameData"]["curLevelIndex"], 1);
     EXPECT_LT(s["gameData"]["_money"].get<double>(), 1e29);  // the reset left 100 to spend
-}
-
-/// The report's column `name` of the row of game second `seconds`, as a number.
-double Column(const std::string& csv, const std::string& name, int seconds) {
-    const auto cells = [](const std::string& line) {
-        std::vector<std::string> out(1);
-        for (char c : line) {
-            if (c == ',') {
-                out.emplace_back();
-            } else {
-                out.back().push_back(c);
-            }
-        }
-        return out;
-    };
-    const std::vector<std::string> header = cells(csv.substr(0, csv.find('\n')));
-    const auto at = std::find(header.begin(), header.end(), name) - header.begin();
-    const std::string key = "\n" + std::to_string(seconds) + ",";
-    const std::size_t row = csv.find(key);
-    if (row == std::string::npos || at >= static_cast<long>(header.size())) {
-        ADD_FAILURE() << "no " << name << " at " << seconds << " in\n" << csv;
-        return -1.0;
-    }
-    const std::string line = csv.substr(row + 1, csv.find('\n', row + 1) - row - 1);
-    return std::stod(cells(line).at(static_cast<std::size_t>(at)));
 }
 
 TEST(SimRun, ARunAfterAGapShowsTheOfflineRewardAndTheBotTakesItOnlyWithAds) {

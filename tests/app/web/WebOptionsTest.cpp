@@ -12,6 +12,7 @@ TEST(WebOptionsTest, AnEmptyAddressStartsTheGameNormally) {
         EXPECT_FALSE(o.fixedStep || o.screenshot || o.safeArea) << query;
         EXPECT_FALSE(o.tuningPanel) << query << ": players never get the tuning panel";
         EXPECT_EQ(o.storageKey, "rushline.preferences") << query;
+        EXPECT_TRUE(o.eventLogSuffix.empty()) << query;
         EXPECT_TRUE(o.warnings.empty()) << query << ": unknown parameters are not errors";
     }
 }
@@ -31,6 +32,7 @@ TEST(WebOptionsTest, TheTestAddressReadsLikeTheDesktopCommandLine) {
     EXPECT_EQ(o.taps[1].x, 10.5f) << "percent escapes are decoded";
     EXPECT_EQ(o.taps[1].frame, 11);
     EXPECT_EQ(o.storageKey, "rushline.preferences.test-1");
+    EXPECT_EQ(o.eventLogSuffix, ".test-1");
     EXPECT_TRUE(o.tuningPanel);
     ASSERT_TRUE(o.safeArea);
     EXPECT_EQ(o.safeArea->SafeArea(1080, 1920),

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 using namespace engine;
@@ -157,6 +160,46 @@ TEST(RoutineTest, NamedWaitUntilOwnsItsPredicateState) {
     rt.RunFrames(1, kFrame);
     EXPECT_TRUE(o->woke);
     EXPECT_TRUE(o->watched.expired());
+}
+
+// A parent learns whether its nested routine ran to its end: an exception before the child's
+// first wait, one after it, and a child that finishes normally after one that failed (the
+// answer is the last child's, not a leftover).
+TEST(RoutineTest, AwaitingANestedRoutineSaysWhetherItRanToItsEnd) {
+    struct Owner : Component {
+        std::vector<std::string> log;
+        Routine Throws(bool afterAWait) {
+            if (afterAWait) {
+                co_await NextFrame{};
+            }
+            throw std::runtime_error("broken step");
+        }
+        Routine Finishes() { co_await NextFrame{}; }
+        Routine Parent() {
+            const bool at = co_await Throws(false);
+            const bool later = co_await Throws(true);
+            const bool fine = co_await Finishes();
+            log = {at ? "at:ran" : "at:failed", later ? "later:ran" : "later:failed",
+                   fine ? "fine:ran" : "fine:failed"};
+        }
+    };
+    std::vector<std::string> errors;
+    const bool wasEnabled = Log::Enabled();
+    Log::SetEnabled(true);
+    Log::SetSink([&errors](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) {
+            errors.emplace_back(line);
+        }
+    });
+    Runtime rt;
+    auto* o = rt.CreateObject("o")->AddComponent<Owner>();
+    o->StartRoutine(o->Parent());
+    rt.RunFrames(3, kFrame);
+    Log::SetSink({});
+    Log::SetEnabled(wasEnabled);
+    EXPECT_EQ(o->log, (std::vector<std::string>{"at:failed", "later:failed", "fine:ran"}));
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(rt.RunningRoutineCount(), 0u);
 }
 
 TEST(ClockTest, ScaledFrameTimeIsCappedAndUnscaledIsNot) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -207,8 +208,9 @@ TEST_F(PlatformTest, PostFailuresStayFailures) {
     EXPECT_EQ(platform.PendingPostCount(), 0u);
 }
 
-// A platform without a network stack of its own refuses POSTs, as a failure in a later frame.
-TEST(PlatformPostTest, APlatformWithoutPostsFailsThemLater) {
+// A platform without a network stack or a clipboard of its own refuses POSTs, copies and
+// pastes, each as a failure in a later frame.
+TEST(PlatformPostTest, APlatformWithoutPostsOrClipboardFailsThemLater) {
     struct HeadOnly : Platform {
         using Platform::Platform;
         bool OpenUrl(const std::string&) override { return false; }
@@ -230,6 +232,39 @@ TEST(PlatformPostTest, APlatformWithoutPostsFailsThemLater) {
     rt.RunFrames(1, kFrame);
     EXPECT_EQ(request->Response().result, HttpResult::ConnectionError);
     EXPECT_FALSE(request->Response().error.empty());
+
+    std::optional<ClipboardCopy> copied;
+    std::optional<std::optional<std::string>> pasted;
+    platform.CopyText("RLSabc", [&](ClipboardCopy result) { copied = result; });
+    platform.PasteText([&](std::optional<std::string> text) { pasted = std::move(text); });
+    EXPECT_FALSE(copied || pasted) << "never inside the call";
+    rt.RunFrames(1, kFrame);
+    EXPECT_EQ(copied, ClipboardCopy::Failed);
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(*pasted, std::nullopt);
+}
+
+TEST_F(PlatformTest, ACopyIsWhatTheNextPasteReadsAnsweredInALaterFrame) {
+    std::vector<std::string> seen;
+    platform.CopyText("RLSabc", [&](ClipboardCopy result) {
+        seen.push_back(result == ClipboardCopy::Copied ? "copied" : "not copied");
+        // A paste asked for from a callback answers in the frame after.
+        Platform::Of(rt)->PasteText(
+            [&](std::optional<std::string> text) { seen.push_back(text.value_or("none")); });
+    });
+    EXPECT_TRUE(seen.empty());
+    rt.RunFrames(1, kFrame);
+    EXPECT_EQ(seen, std::vector<std::string>{"copied"});
+    rt.RunFrames(1, kFrame);
+    EXPECT_EQ(seen, (std::vector<std::string>{"copied", "RLSabc"}));
+
+    // A clipboard that refuses leaves what it held.
+    platform.SetCopyResult(ClipboardCopy::ShownToCopy);
+    std::optional<ClipboardCopy> shown;
+    platform.CopyText("another", [&](ClipboardCopy result) { shown = result; });
+    rt.RunFrames(1, kFrame);
+    EXPECT_EQ(shown, ClipboardCopy::ShownToCopy);
+    EXPECT_EQ(platform.Clipboard(), "RLSabc");
 }
 
 TEST_F(PlatformTest, TheSurfaceIsWrittenToTheScreenEachFrame) {

@@ -147,6 +147,9 @@ TEST_P(DamagedStoreTest, IsReportedOnceKeptAsideAndReplacedByAnEmptyStore) {
     EXPECT_NE(line.find(prefs->Backup()->string()), std::string::npos) << line;
     EXPECT_EQ(ReadAll(*prefs->Backup()), damaged);
     EXPECT_EQ(prefs->Outcome(), SqlitePreferences::OpenOutcome::Replaced);
+    ASSERT_TRUE(prefs->DamageFoundAtOpen());
+    EXPECT_FALSE(prefs->DamageFoundAtOpen()->rebuilt);
+    EXPECT_EQ(prefs->DamageFoundAtOpen()->keptAt, prefs->Backup()->string());
     EXPECT_TRUE(prefs->IsPersistent());
     EXPECT_TRUE(prefs->Entries().empty());
 
@@ -156,6 +159,7 @@ TEST_P(DamagedStoreTest, IsReportedOnceKeptAsideAndReplacedByAnEmptyStore) {
     prefs = Open();
     EXPECT_EQ(prefs->GetInt("fresh"), 1);
     EXPECT_FALSE(prefs->Backup().has_value());
+    EXPECT_FALSE(prefs->DamageFoundAtOpen()) << "nothing to offer once it opens as it is";
     EXPECT_EQ(log.errors.size(), 1u);
 }
 

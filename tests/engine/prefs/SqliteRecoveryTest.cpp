@@ -162,6 +162,11 @@ TEST_F(SqliteRecoveryTest, AStoreWhoseIndexDisagreesWithItsTableIsRebuiltWithAll
         EXPECT_EQ(prefs->Entries(), saved);
         ASSERT_TRUE(prefs->Backup());
         EXPECT_EQ(ReadAll(*prefs->Backup()), damaged);
+        // What the game is told, to offer a backup: rebuilt, the original kept there.
+        const auto damage = prefs->DamageFoundAtOpen();
+        ASSERT_TRUE(damage);
+        EXPECT_TRUE(damage->rebuilt);
+        EXPECT_EQ(damage->keptAt, prefs->Backup()->string());
         ASSERT_EQ(log.errors.size(), 1u);
         EXPECT_TRUE(Contains(log.errors[0], File().string())) << log.errors[0];
         EXPECT_TRUE(Contains(log.errors[0], prefs->Backup()->string())) << log.errors[0];

@@ -15,6 +15,7 @@
 #include "SqliteTestSupport.h"
 #include "engine/prefs/SqlitePreferences.h"
 #include "tests/support/prefs/FaultVfs.h"
+#include "tests/support/prefs/RunningCopy.h"
 
 using engine::PreferenceTable;
 using engine::SqlitePreferences;
@@ -140,31 +141,9 @@ TEST_F(SqliteWriteAheadTest, TheLogIsCopiedBackIntoTheFileOnceItPassesItsBound) 
 // file, then says so, keeps its values in memory and fails every save, while the first copy
 // goes on saving. Each copy is a process of its own, as two games would be.
 TEST_F(SqliteWriteAheadTest, ASecondCopyOfTheGameIsRefusedAndLeavesTheFileToTheFirst) {
-    int toChild[2];
-    int toParent[2];
-    ASSERT_EQ(pipe(toChild), 0);
-    ASSERT_EQ(pipe(toParent), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {  // the first copy: saves, waits for the second to try, saves again
-        close(toChild[1]);
-        close(toParent[0]);
-        SqlitePreferences first(File());
-        first.SetInt("level", 3);
-        char saved = first.Save() ? 'y' : 'n';
-        char go = 0;
-        if (write(toParent[1], &saved, 1) != 1 || read(toChild[0], &go, 1) != 1) {
-            _exit(1);
-        }
-        first.SetInt("level", 4);
-        saved = first.Save() ? 'y' : 'n';
-        _exit(write(toParent[1], &saved, 1) == 1 ? 0 : 1);
-    }
-    close(toChild[0]);
-    close(toParent[1]);
-    char answer = 0;
-    EXPECT_EQ(read(toParent[0], &answer, 1), 1);
-    EXPECT_EQ(answer, 'y');
+    // The first copy: saves, waits for the second to try, saves again.
+    prefs_test::RunningCopy first(File(), "level", 3);
+    EXPECT_TRUE(first.FirstSaved());
     {
         LogCatcher log;
         auto second = Open();
@@ -179,15 +158,7 @@ TEST_F(SqliteWriteAheadTest, ASecondCopyOfTheGameIsRefusedAndLeavesTheFileToTheF
             EXPECT_TRUE(Contains(line, "another running copy of the game")) << line;
         }
     }
-    EXPECT_EQ(write(toChild[1], "g", 1), 1);
-    close(toChild[1]);
-    answer = 0;
-    EXPECT_EQ(read(toParent[0], &answer, 1), 1);
-    EXPECT_EQ(answer, 'y') << "the first copy could not save after the second tried";
-    close(toParent[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(first.SaveAgain(4)) << "the first copy could not save after the second tried";
 
     auto prefs = Open();
     EXPECT_EQ(prefs->Outcome(), Outcome::Opened);

@@ -270,7 +270,7 @@ TEST(MediationRetryTest, WithoutAnAdNetworkTheManagerIsReadyAndAdsStayOff) {
     options.withAdNetwork = false;
     TarnwickWorld w(options);
     ReachReady(w);
-    EXPECT_EQ(w.logs.Count(engine::LogLevel::Error, "No ad network in this build"), 1);
+    EXPECT_EQ(w.logs.Count(engine::LogLevel::Warning, "No ad network in this run"), 1);
     w.h.RunSeconds(3.0);
     EXPECT_EQ(AdsManager::ShowInter("none"), Code::NOT_LOADED);
     AdsManager::ToggleBanner(true);

@@ -5,7 +5,6 @@
 
 #include "engine/prefs/SqlitePreferences.h"
 #include "game/analytics/AFAttributionSetup.h"
-#include "game/analytics/Base64.h"
 #include "game/analytics/XOREncryption.h"
 #include "sdk/events/desktop/SqliteEventStore.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
@@ -123,29 +122,6 @@ TEST(CampaignTest, TheNetworkListsTextsAndRule) {
 }
 
 // ---- the scrambled form ------------------------------------------------------------------------
-
-TEST(CampaignTest, Base64IsTheStandardAlphabetWithPadding) {
-    const std::pair<std::string, std::string> vectors[] = {
-        {"", ""},
-        {"f", "Zg=="},
-        {"fo", "Zm8="},
-        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"},
-        {std::string("\xff\xfe\x00", 3), "//4A"},
-    };
-    for (const auto& [bytes, text] : vectors) {
-        SCOPED_TRACE(text);
-        const std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
-        EXPECT_EQ(Tarnwick::Base64::Encode(raw), text);
-        EXPECT_EQ(Tarnwick::Base64::Decode(text), raw);
-    }
-    for (const char* bad : {"Zg=", "Z===", "Zm9v!A==", "Zg==Zg==", "Zm 9v", "=Zm9"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(Tarnwick::Base64::Decode(bad), std::nullopt);
-    }
-}
 
 TEST(CampaignTest, TheScramblerCyclesItsKeyAndUndoesItself) {
     std::vector<std::uint8_t> zeros(10, 0);

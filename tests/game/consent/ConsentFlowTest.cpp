@@ -233,7 +233,8 @@ TEST(ConsentFlowTest, ADestroyedPanelLeavesNoListenersOnItsButtons) {
     engine::Button* accept = panel->AcceptButton.Get();
     ASSERT_NE(accept, nullptr);
     EXPECT_NE(accept, original->AcceptButton.Get());  // the copy's own button
-    EXPECT_EQ(accept->onClick.ListenerCount(), 1u);
+    // The panel's own listener, and the kit's press feedback.
+    EXPECT_EQ(accept->onClick.ListenerCount(), 2u);
     int accepted = 0;
     engine::Subscription watch = panel->e_onAcceptResult.Subscribe([&] { ++accepted; });
     panel->OnAcceptClick();

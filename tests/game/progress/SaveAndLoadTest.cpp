@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
@@ -669,6 +670,50 @@ TEST(SaveAndLoadLine, StationsTheMapOpensAtStartStayOpenWhateverTheSaveSays) {
     EXPECT_EQ(MiniGame::Flags(*reloaded), "sSpSS");
     EXPECT_EQ(MiniGame::Station(*reloaded, 4)->StationLevel(), 3);
     EXPECT_EQ(MiniGame::Station(*reloaded, 4)->StationPrice(), 150.0);
+}
+
+TEST(SaveAndLoadLine, AnInterchangeThatOneLineOpensStaysOpenWhenAnotherClosesIt) {
+    // Red's third point and Blue's second are one station, closed on the map. A damaged save has
+    // it open on one line (level 2, bought for 150, a train at level 1) and closed on the other.
+    using Strings = std::array<const char*, 5>;  // open, train, level, price, train levels
+    const struct {
+        const char* name;
+        Strings red;
+        Strings blue;
+        bool reported;  // a line closes what an earlier line opened
+    } cases[] = {
+        {"Red opens it",
+         {"111", "001", "002", "0/0/150/", "001"},
+         {"000", "000", "000", "0/0/0/", "000"},
+         true},
+        {"Blue opens it",
+         {"110", "000", "000", "0/0/0/", "000"},
+         {"010", "010", "020", "0/150/0/", "010"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PreferenceTable table;
+        for (std::size_t k = 0; k < 5; ++k) {
+            table[SaveAndLoad::LineKeys("Red")[k]] = std::string(c.red[k]);
+            table[SaveAndLoad::LineKeys("Blue")[k]] = std::string(c.blue[k]);
+        }
+        MiniGame game(std::make_unique<engine::MemoryPreferences>(table));
+        Level* level = game.AddLevel("A");
+        LineMetro* red = game.AddLine(*level, "Red", "SSs");
+        game.AddLine(*level, "Blue", "s*s", MiniGame::Station(*red, 2));
+        ErrorLines errors;
+        game.save->LoadGame();
+
+        const StationMetro& interchange = *MiniGame::Station(*red, 2);
+        EXPECT_TRUE(interchange.IsActive);
+        EXPECT_TRUE(interchange.IsActiveTrain());
+        EXPECT_EQ(interchange.TrainStartLevel, 1);
+        EXPECT_EQ(interchange.StationLevel(), 2);
+        EXPECT_EQ(interchange.StationPrice(), 150.0);
+        EXPECT_EQ(errors.With({"\"000\"", "another of its lines opens", "the station open"}).size(),
+                  c.reported ? 1u : 0u);
+    }
 }
 
 TEST(SaveAndLoadLine, EachLineSavesHowManyOfAStationsTrainsRunOnIt) {

@@ -27,6 +27,12 @@ TEST(ContentValidatorTest, TheShippedContentIsValid) {
                   {std::filesystem::path(RUSHLINE_SOURCE_DIR) / "assets"})),
               "");
     engine::Assets::SetRoot(std::nullopt);
+    // Each file the services read is content when named on its own, too.
+    for (const char* name :
+         {"ad-network", "consent", "events", "analytics", "attribution", "revenue", "social"}) {
+        const auto file = std::filesystem::path(RUSHLINE_SOURCE_DIR) / "assets/sdk" / name;
+        EXPECT_EQ(Joined(ContentValidator::ValidatePaths({file.string() + ".json"})), "") << name;
+    }
 }
 
 TEST(ContentValidatorTest, BrokenLevelsAreReportedWithFileAndField) {
@@ -238,10 +244,12 @@ public:
 };
 
 TEST(ContentValidatorTest, EveryFileTheGameReadsIsCheckedWithASyntaxError) {
-    for (const char* name : {"tuning/GameData.json", "tuning/UpgradeStationData.json",
-                             "tuning/UpgradeTrainData.json", "tuning/audio_clips.json",
-                             "tuning/shell.json", "levels/levels.json", "levels/harbour.json",
-                             "levels/capital.json", "sdk/ad-network.json", "sdk/consent.json"}) {
+    for (const char* name :
+         {"tuning/GameData.json", "tuning/UpgradeStationData.json", "tuning/UpgradeTrainData.json",
+          "tuning/audio_clips.json", "tuning/shell.json", "levels/levels.json",
+          "levels/harbour.json", "levels/capital.json", "sdk/ad-network.json", "sdk/consent.json",
+          "sdk/events.json", "sdk/analytics.json", "sdk/attribution.json", "sdk/revenue.json",
+          "sdk/social.json"}) {
         SCOPED_TRACE(name);
         ShippedCopy copy;
         copy.WriteText(name, "{ \"a\": 1,\n");
@@ -269,6 +277,18 @@ TEST(ContentValidatorTest, TheShellSettingsAndTheSoundsAreChecked) {
         // The services' own settings are read by their own readers, not taken for the shell's.
         {"sdk/consent.json", R"({ "region": "somewhere" })", "sdk/consent.json: region: "},
         {"sdk/ad-network.json", R"({ "initFailures": -5 })", "sdk/ad-network.json: initFailures: "},
+        {"sdk/events.json", R"({ "collector": { "address": "ftp://x" } })",
+         "sdk/events.json: collector.address: "},
+        // Far beyond any whole number of bytes: refused, not cast.
+        {"sdk/events.json", R"({ "desktop": { "maxBytes": 1e300 } })",
+         "sdk/events.json: desktop.maxBytes: "},
+        {"sdk/analytics.json", R"({ "activationSeconds": -1 })",
+         "sdk/analytics.json: activationSeconds: "},
+        {"sdk/attribution.json", R"({ "appOpenAttribution": 3 })",
+         "sdk/attribution.json: appOpenAttribution: "},
+        {"sdk/revenue.json", R"({ "dependencyStatus": "maybe" })",
+         "sdk/revenue.json: dependencyStatus: "},
+        {"sdk/social.json", R"({ "initSeconds": 1e9 })", "sdk/social.json: initSeconds: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.problem);

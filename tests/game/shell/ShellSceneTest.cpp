@@ -82,9 +82,9 @@ TEST_F(ShellSceneTest, TheSettingsButtonOpensTheSettingsWhichSwitchAndPersist) {
     EXPECT_TRUE(w.h.Find(panel + "Music/Off")->ActiveSelf());
     EXPECT_EQ(w.h.SavedPreferences().at("MusicActive"), engine::PreferenceValue(0));
 
-    Tap(panel + "Policy");
+    Tap(panel + "Rows/Policy");
     w.platform->SetCanOpenScheme("market", false);
-    Tap(panel + "RateUs");
+    Tap(panel + "Rows/RateUs");
     EXPECT_EQ(w.platform->OpenedUrls(),
               (std::vector<std::string>{"privacy.html",
                                         "https://store.rushline.example/apps/details"

@@ -74,7 +74,7 @@ TEST(SdkSetupTest, OptionsAreCheckedAndOverrideTheFiles) {
         const char* value;
         bool ok;
     } rows[] = {
-        {"--install-attribution", "campaign.json", true},
+        {"--install-attribution", "no-such-campaign.json", false},
         {"--install-attribution", "", false},
         {"install-attribution", "{\"campaign\":\"Spring\"}", true},
         {"--events-collector", "http://127.0.0.1:9000/events", true},
@@ -97,7 +97,9 @@ TEST(SdkSetupTest, OptionsAreCheckedAndOverrideTheFiles) {
     prefs_test::WriteAll(dir / "campaign.json",
                          "{\"media_source\":\"ads\",\"campaign\":\"C_ICD_60\"}");
     SdkOptions options;
-    SdkOptionsParser::Take("--install-attribution", (dir / "campaign.json").string(), options);
+    EXPECT_EQ(
+        SdkOptionsParser::Take("--install-attribution", (dir / "campaign.json").string(), options),
+        "");
     SdkOptionsParser::Take("--events-collector", "http://127.0.0.1:9/e", options);
     SdkOptionsParser::Take("--revenue-dependencies", "update_required", options);
     SdkSettings settings;

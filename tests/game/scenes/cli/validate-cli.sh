@@ -38,4 +38,10 @@ check_asset_root() {  # FILE TEXT EXPECTED
 check_asset_root tuning/shell.json '{ "privacyPolicyUrl": ' 'assets/tuning/shell.json: line 1, column 23: syntax error'
 money=$(sed 's/"_money": 190/"_money": -1e308/' "$assets/tuning/GameData.json")
 check_asset_root tuning/GameData.json "$money" 'assets/tuning/GameData.json: _money: must not be negative'
+# The advertising side's settings and the outside services' files, through the game's readers.
+settings=$(sed 's/"AF_ENCRKEY": "[^"]*"/"AF_ENCRKEY": ""/' "$assets/tuning/TarnwickCustomSettings.json")
+check_asset_root tuning/TarnwickCustomSettings.json "$settings" 'assets/tuning/TarnwickCustomSettings.json: AF_ENCRKEY'
+events=$(sed 's/"maxEvents": 5000/"maxEvents": "many"/' "$assets/sdk/events.json")
+check_asset_root sdk/events.json "$events" 'assets/sdk/events.json: web.maxEvents'
+check_asset_root sdk/social.json '[]' 'assets/sdk/social.json'
 exit 0
