@@ -13,6 +13,7 @@
 #include "app/sim/SaveLoggingStore.h"
 #include "app/sim/SimEventCounter.h"
 #include "app/sim/SimGreedyBot.h"
+#include "app/sim/SimRewardTaker.h"
 #include "app/sim/SimSaveTransfer.h"
 #include "app/sim/SimScreenTaps.h"
 #include "app/sim/SimState.h"
@@ -29,7 +30,9 @@
 #include "game/ads/AdsManager.h"
 #include "game/metro/GameContext.h"
 #include "game/metro/GameManager.h"
+#include "game/progress/SaveFormat.h"
 #include "game/progress/SaveStatus.h"
+#include "game/rewards/RewardsSession.h"
 #include "game/scenes/SampleScene.h"
 #include "game/setup/GameScenes.h"
 #include "game/setup/GameServices.h"
@@ -69,6 +72,23 @@ private:
     engine::Subscription shown_;
     engine::Subscription banner_;
 };
+
+/// The calendar of a run `away` seconds after the saved game's last save (after now for a game
+/// without one), in the device's time zone.
+std::unique_ptr<engine::ManualCalendar> AwayCalendar(const engine::PreferencesStore& store,
+                                                     double away) {
+    const engine::SystemCalendar device;
+    const std::int64_t zone = device.LocalNowTicks() - device.UtcNowTicks();
+    std::int64_t from = device.UtcNowTicks();
+    if (store.HasKey("lastSessionDate")) {
+        if (auto saved = game::SaveFormat::ReadDate(store.GetString("lastSessionDate", ""))) {
+            from = *saved;
+        }
+    }
+    const auto ticks =
+        static_cast<std::int64_t>(away * static_cast<double>(engine::kTicksPerSecond));
+    return std::make_unique<engine::ManualCalendar>(from + ticks, zone);
+}
 
 }  // namespace
 
@@ -111,7 +131,17 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         store = std::make_unique<SaveLoggingStore>(std::move(sqlite), options_.saveLogPath);
     }
 
+    engine::ManualCalendar* awayCalendar = nullptr;
+    std::unique_ptr<engine::ManualCalendar> calendar;
+    if (options_.awaySeconds) {
+        calendar = AwayCalendar(*store, *options_.awaySeconds);
+        awayCalendar = calendar.get();
+    }
+
     engine::Runtime rt(options_.seed);
+    if (calendar) {
+        rt.SetCalendar(std::move(calendar));
+    }
     rt.EmplaceService<engine::Screen>();
     rt.EmplaceService<engine::Input>(rt);
     rt.EmplaceService<engine::EventSystem>(rt);
@@ -133,6 +163,15 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
 
     // One frame's game time: a frame longer than the engine's cap counts only the cap.
     const double frameSeconds = 1.0 / options_.fps;
+    const double gameStep =
+        std::min(frameSeconds, static_cast<double>(engine::FrameClock::kMaximumDeltaTime));
+    // A calendar of --away moves with the game's time, the loading screen's included.
+    const auto tick = [&] {
+        rt.Tick(frameSeconds);
+        if (awayCalendar != nullptr) {
+            awayCalendar->AdvanceSeconds(gameStep);
+        }
+    };
     SimScreenTaps taps(rt);
     // The headless player's output is its report: the loading screen's information lines are
     // silenced as the game scene silences its own (errors still show).
@@ -148,23 +187,25 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
             return kExitStuckLoading;
         }
         taps.Step();
-        rt.Tick(frameSeconds);
+        tick();
     }
 
     // ---- play --------------------------------------------------------------------------------
-    const double gameStep =
-        std::min(frameSeconds, static_cast<double>(engine::FrameClock::kMaximumDeltaTime));
     // At least one frame, so the game scene starts (loads the save) even for --seconds 0.
     const auto frames =
         std::max(1LL, static_cast<long long>(std::ceil(options_.seconds / gameStep - 1e-9)));
     const auto lookEvery = std::max(1LL, std::llround(kLookEverySeconds / gameStep));
-    SimGreedyBot bot;
+    std::optional<SimRewardTaker> rewards;
+    if (options_.ads) {
+        rewards.emplace(rt);
+    }
+    SimGreedyBot bot(rewards ? &*rewards : nullptr);
     SimTutorialFinger finger;
     AdCounter ads;
     double nextReport = kReportEverySeconds;
     for (long long frame = 1; frame <= frames; ++frame) {
         taps.Step();
-        rt.Tick(frameSeconds);
+        tick();
         // A player watching an ad buys nothing meanwhile.
         if (options_.bot == SimBotKind::Greedy && frame % lookEvery == 0 && !taps.AdOnScreen()) {
             finger.Look(rt);  // what the tutorial shows first, as a new player does
@@ -174,7 +215,8 @@ int SimGame::Run(std::ostream& out, std::ostream& err) {
         if (report.is_open() && seconds + 1e-9 >= nextReport) {
             report << SimState::CsvRow(nextReport, game::GameContext::Of(rt)->gameData,
                                        game::GameManager::Instance(),
-                                       ads.Take(events != nullptr ? events->Written() : 0))
+                                       ads.Take(events != nullptr ? events->Written() : 0),
+                                       game::RewardsSession::Of(rt))
                    << std::endl;  // each minute readable at once, by a watcher or after a kill
             nextReport += kReportEverySeconds;
         }

@@ -13,6 +13,10 @@
 // plays nothing (SimSaveTransfer). A damaged store is reported by the store and replaced by a
 // fresh game; a final save that fails, or a game that cannot start, ends the run with a status
 // of its own.
+//
+// With --ads the greedy bot also takes the rewards (SimRewardTaker); --away starts the run's
+// calendar that long after the last save and moves it with the game time, so the game pays the
+// offline reward for that gap.
 #pragma once
 
 #include <ostream>

@@ -1,5 +1,7 @@
 #include "app/sim/SimGreedyBot.h"
 
+#include "app/sim/SimRewardTaker.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -38,6 +40,9 @@ int SimGreedyBot::Look() {
             ++levelsFinished_;
             completion->StartNextLevelAndReload();
         }
+        return 0;
+    }
+    if (rewards_ != nullptr && rewards_->Look()) {
         return 0;
     }
     int bought = 0;

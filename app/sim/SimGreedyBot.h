@@ -3,6 +3,9 @@
 // evolved, the station and train upgrades of the open stations; and it moves on to the next
 // level when one is complete, as closing the win popup does.
 //
+// With --ads it also takes the rewards (SimRewardTaker) before it buys: a look in which it took
+// one, or in which a reward popup waits, buys nothing.
+//
 // It acts between frames, through the same operations the game's buttons call.
 #pragma once
 
@@ -12,8 +15,14 @@ class GameManager;
 
 namespace sim {
 
+class SimRewardTaker;
+
 class SimGreedyBot {
 public:
+    SimGreedyBot() = default;
+    /// `rewards`: the hand that takes the rewards, or none (without --ads).
+    explicit SimGreedyBot(SimRewardTaker* rewards) : rewards_(rewards) {}
+
     /// Purchases in one look at most, so a table of free upgrades cannot hold it.
     static constexpr int kMaxPurchasesPerLook = 64;
 
@@ -28,6 +37,7 @@ public:
 private:
     bool BuyCheapest(game::GameManager& manager);
 
+    SimRewardTaker* rewards_ = nullptr;
     long purchases_ = 0;
     int levelsFinished_ = 0;
 };

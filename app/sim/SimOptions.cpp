@@ -72,9 +72,21 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& o) {
         "--state", o.printState, "print the final state as one JSON object on standard output");
     state->disable_flag_override();
     app->add_flag("--ads", o.ads,
-                  "run the ad network: interstitials and the banner show, and every ad is\n"
-                  "watched to its end (off by default, so figures compare with earlier runs)")
+                  "run the ad network: interstitials and the banner show, every ad is watched\n"
+                  "to its end, and the greedy bot takes the offline reward and the bonuses\n"
+                  "(off by default, so figures compare with earlier runs)")
         ->disable_flag_override();
+    CommandLineFlags::AddValue(
+        *app, "--away", "SECONDS",
+        "start this long after the saved game's last save (the offline reward's time away)",
+        [&o](const std::string& text) -> std::string {
+            double s = 0.0;
+            if (!ReadNumber(text, s) || !std::isfinite(s) || s < 0.0 || s > 1e9) {
+                return "needs a number of seconds from 0 to 1e9, not " + Quoted(text);
+            }
+            o.awaySeconds = s;
+            return {};
+        });
     CommandLineFlags::AddSdkFlags(*app, o.sdk);
     const auto file = [](std::string& into) {
         return [&into](const std::string& text) -> std::string {
@@ -98,7 +110,7 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& o) {
         "it as a backup, and play nothing",
         file(o.importSavePath));
     exportSave->excludes(importSave);
-    for (const char* play : {"--seconds", "--fps", "--seed", "--bot", "--report"}) {
+    for (const char* play : {"--seconds", "--fps", "--seed", "--bot", "--report", "--away"}) {
         exportSave->excludes(play);
         importSave->excludes(play);
     }

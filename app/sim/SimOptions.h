@@ -1,12 +1,13 @@
 // SimOptions — the command line of rushline-sim, the headless player.
 //
 //   rushline-sim [--data-dir DIR] [--seconds S] [--fps F] [--seed N] [--bot none|greedy]
-//                [--report FILE] [--state] [--save-log FILE] [--ads]
+//                [--report FILE] [--state] [--save-log FILE] [--ads] [--away SECONDS]
 //                [SDK flags: --ad-network, --consent, ...]
 //   rushline-sim [--data-dir DIR] --export-save FILE | --import-save FILE
 //
 // A run starts in the loading scene, as the game does; the player consents when asked. Ads are
-// off unless `--ads`: then the ad network runs and every full-screen ad is watched to its end.
+// off unless `--ads`: then the ad network runs, every full-screen ad is watched to its end and the
+// greedy bot takes the rewards. `--away` starts the run that long after the last save.
 //
 // The second form plays nothing: it writes the saved game as a save code, or replaces it by one
 // (after keeping it as a backup), as "Save and backups" in the game does.
@@ -33,8 +34,13 @@ struct SimOptions {
     SimBotKind bot = SimBotKind::None;
     std::string reportPath;   ///< CSV report, one row per game minute; empty: none
     bool printState = false;  ///< print the final state as JSON on standard output
-    bool ads = false;         ///< the ad network runs (off: figures compare with runs before ads)
-    sdk::SdkOptions sdk;      ///< what the SDK stand-ins are asked to do
+    /// The ad network runs and the greedy bot takes the offline reward and the bonuses (off:
+    /// figures compare with runs before ads).
+    bool ads = false;
+    /// Seconds the player was away: the run's calendar starts that long after the saved game's
+    /// last save (after now for a new game) and moves with the game time. Empty: the device's.
+    std::optional<double> awaySeconds;
+    sdk::SdkOptions sdk;  ///< what the SDK stand-ins are asked to do
     /// For tests: every save's table and outcome as JSON lines (SaveLoggingStore); empty: none.
     std::string saveLogPath;
     std::string

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/world/Input.h"
 #include "game/ads/AdsManager.h"
 #include "game/consent/TermsAndPrivacyPolicyFlow.h"
@@ -24,6 +25,15 @@ std::optional<engine::Vector2> CentreOf(const engine::GameObject* object) {
     return rect->ScreenPointOf({0.5f, 0.5f});
 }
 
+/// A rewarded card may be closed at any time, but closed early it pays nothing: the player
+/// waits until its countdown reads the reward as earned.
+bool RewardStillCounting(const engine::Runtime& rt) {
+    const engine::GameObject* countdown = rt.FindPath(SimScreenTaps::kAdCountdown);
+    const auto* label =
+        countdown != nullptr ? countdown->GetComponent<engine::TextLabel>() : nullptr;
+    return label != nullptr && label->text.starts_with("Reward in");
+}
+
 }  // namespace
 
 bool SimScreenTaps::AdOnScreen() const {
@@ -32,8 +42,8 @@ bool SimScreenTaps::AdOnScreen() const {
 }
 
 std::optional<engine::Vector2> SimScreenTaps::Waiting() const {
-    if (auto at = CentreOf(rt_->FindPath(kAdClose))) {
-        return at;
+    if (AdOnScreen()) {
+        return RewardStillCounting(*rt_) ? std::nullopt : CentreOf(rt_->FindPath(kAdClose));
     }
     if (auto at = CentreOf(rt_->FindPath(kConsentButton))) {
         return at;

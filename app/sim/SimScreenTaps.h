@@ -1,6 +1,7 @@
 // SimScreenTaps — the headless player's finger on what comes before and over the game: it
 // consents in the consent service's form and accepts our terms when they ask, and closes a
-// full-screen ad once its close control shows, so a rewarded ad runs to its end and pays.
+// full-screen ad once its close control shows — a rewarded one once its countdown has run out,
+// so it pays.
 //
 // It taps through the real input path (Input queue → EventSystem hit testing), one tap at a
 // time: the finger goes down before one frame and up before the next.
@@ -20,6 +21,7 @@ class SimScreenTaps {
 public:
     static constexpr const char* kConsentButton = "ConsentCanvas/ConsentDialog/Card/Consent";
     static constexpr const char* kAdClose = "AdNetworkCanvas/FullScreenAd/Content/Close";
+    static constexpr const char* kAdCountdown = "AdNetworkCanvas/FullScreenAd/Content/Countdown";
     static constexpr int kFinger = 7;
 
     explicit SimScreenTaps(engine::Runtime& runtime) : rt_(&runtime) {}

@@ -16,6 +16,9 @@
 #include "game/progress/SaveFormat.h"
 #include "game/progress/SavedGlobals.h"
 #include "game/progress/TutorialProgress.h"
+#include "game/rewards/MoneyBonusController.h"
+#include "game/rewards/RewardsSession.h"
+#include "game/rewards/SpeedBonusController.h"
 #include "game/tutorial/BaseTutorialStep.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -28,6 +31,15 @@ double Shown(float value) {
     double d = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), d);
     return d;
+}
+
+/// What the offline reward offered and paid in this run, and the two bonus modifiers.
+std::string RewardColumns(const game::RewardsSession& session) {
+    using game::SaveFormat;
+    return SaveFormat::WriteDouble(session.offlineOffered) + "," +
+           SaveFormat::WriteDouble(session.offlineClaimed) + "," +
+           SaveFormat::WriteFloat(game::SpeedBonusController::Modifier()) + "," +
+           SaveFormat::WriteFloat(game::MoneyBonusController::Modifier());
 }
 
 }  // namespace
@@ -114,11 +126,12 @@ int SimState::OpenStations(const game::GameManager* manager) {
 std::string SimState::CsvHeader() {
     return "seconds,money,money_per_second,level_index,stations_open,metro_level,upgrades_bought,"
            "rewarded_ads,interstitial_ads,banner_ads,events_per_minute,tutorial_step,tutorial_"
-           "shows";
+           "shows,offline_reward,offline_claimed,speed_bonus,money_bonus";
 }
 
 std::string SimState::CsvRow(double seconds, const game::GameData& d,
-                             const game::GameManager* manager, const SimMinute& minute) {
+                             const game::GameManager* manager, const SimMinute& minute,
+                             const game::RewardsSession& session) {
     using game::SaveFormat;
     return SaveFormat::WriteDouble(seconds) + "," + SaveFormat::WriteDouble(d.Money()) + "," +
            SaveFormat::WriteDouble(d.MoneyPerSec()) + "," + std::to_string(d.curLevelIndex) + "," +
@@ -126,7 +139,8 @@ std::string SimState::CsvRow(double seconds, const game::GameData& d,
            std::to_string(d.upgradesCount) + "," + std::to_string(minute.rewardedAds) + "," +
            std::to_string(minute.interstitialAds) + "," + std::to_string(minute.bannerAds) + "," +
            std::to_string(minute.events) + "," +
-           std::to_string(game::TutorialProgress::CurrentStep()) + "," + TutorialShows();
+           std::to_string(game::TutorialProgress::CurrentStep()) + "," + TutorialShows() + "," +
+           RewardColumns(session);
 }
 
 std::string SimState::TutorialShows() {

@@ -16,6 +16,7 @@
 namespace game {
 class GameData;
 class GameManager;
+class RewardsSession;
 }  // namespace game
 
 namespace sim {
@@ -40,9 +41,11 @@ public:
     static std::string CsvHeader();
     /// seconds, money, money per second, level index, stations open, metro level, upgrades,
     /// then the minute's rewarded, interstitial and banner ads and its events, the tutorial's
-    /// step and the step that shows the hand now (TutorialShows).
+    /// step and the step that shows the hand now (TutorialShows), then the offline reward this
+    /// run offered and what its claim paid, the speed and money modifiers.
     static std::string CsvRow(double seconds, const game::GameData& data,
-                              const game::GameManager* manager, const SimMinute& minute);
+                              const game::GameManager* manager, const SimMinute& minute,
+                              const game::RewardsSession& session);
     /// The name of the tutorial step whose hand is out now ("BuyMetroStep", …), empty while
     /// none is: the step is waiting for its condition, or the tutorial is over.
     static std::string TutorialShows();

@@ -28,6 +28,9 @@ EconomyParts EconomyScene::Install(const UiKit& kit, const MetroParts& metro) {
     engine::GameObject& button = kit.Object("Button", root, L::kButton);
     buy->btn = kit.CardButton(button, Palette::kAffordable, L::kCorner).button;
     buy->priceBtn = &kit.FillText("Price", button, {.font = L::kPriceFont});
+    // The rewarded-ad alternative's place; the rewards side makes it a rewarded-ad button.
+    buy->_rewardedAdButton = &kit.Object("Rewarded", root, L::kRewarded);
+    buy->_rewardedAdButton->SetActive(false);
     return {controllers, buy, button.GetComponent<engine::RectTransform>()};
 }
 

@@ -27,10 +27,12 @@ using CardLayout = ScreenLayout::Cards;
 using Icons = ScreenLayout::CardIcons;
 using PanelLayout = ScreenLayout::StationPanel;
 
-/// The place of a rewarded-ad alternative, kept in the layout and hidden until the rewards side
-/// fills it.
-void RewardedSlot(const UiKit& kit, engine::GameObject& parent, const Place& place) {
-    kit.Object("Rewarded", parent, place).SetActive(false);
+/// The place of a rewarded-ad alternative, hidden; the rewards side makes it a rewarded-ad
+/// button and binds its reward.
+engine::GameObject* RewardedSlot(const UiKit& kit, engine::GameObject& parent, const Place& place) {
+    engine::GameObject& slot = kit.Object("Rewarded", parent, place);
+    slot.SetActive(false);
+    return &slot;
 }
 
 // ---- global upgrade cards -------------------------------------------------------------------
@@ -52,7 +54,7 @@ T* BuildCard(const UiKit& kit, engine::GameObject& bar, int index, const char* n
     engine::GameObject& root =
         kit.Object(name, bar, {.position = {x, 0.0f}, .size = CardLayout::kSize});
     auto* component = root.AddComponent<T>();
-    RewardedSlot(kit, root, CardLayout::kRewarded);
+    component->_rewardedAdButton = RewardedSlot(kit, root, CardLayout::kRewarded);
 
     card.button = &kit.Object("Button", root, {.size = CardLayout::kSize});
     const KitButton button = kit.CardButton(*card.button, Palette::kNotAffordable);
@@ -113,7 +115,7 @@ MetroUpgradeButton* BuildMetro(const UiKit& kit, engine::GameObject& bar) {
     return m;
 }
 
-void BuildOffline(const UiKit& kit, engine::GameObject& bar) {
+UpgradeButton* BuildOffline(const UiKit& kit, engine::GameObject& bar) {
     Card card;
     auto* o = BuildCard<OfflineRewardUpgradeButton>(kit, bar, 2, "OfflineRewardUpgradeButton",
                                                     "Offline", card);
@@ -126,9 +128,10 @@ void BuildOffline(const UiKit& kit, engine::GameObject& bar) {
     o->_offlineMoneyFooter = card.pill.pill;
     o->_offlineLevelMax = &MaxText(kit, card);
     o->_offlineLevelMax->GetGameObject().SetActive(false);
+    return o;
 }
 
-void BuildSpeed(const UiKit& kit, engine::GameObject& bar) {
+UpgradeButton* BuildSpeed(const UiKit& kit, engine::GameObject& bar) {
     Card card;
     auto* s = BuildCard<SpeedUpgradeButton>(kit, bar, 3, "SpeedUpgradeButton", "Speed", card);
     for (int i = 0; i < 3; ++i) {
@@ -144,21 +147,16 @@ void BuildSpeed(const UiKit& kit, engine::GameObject& bar) {
     s->_speedPriceIcon = card.pill.coin;
     s->_speedMax = &MaxText(kit, card).GetGameObject();
     s->_speedMax->SetActive(false);
+    return s;
 }
 
-struct Bar {
-    engine::RectTransform* rect = nullptr;
-    CostUpgradeButton* cost = nullptr;
-    MetroUpgradeButton* metro = nullptr;
-};
-
-Bar BuildBar(const UiKit& kit, engine::GameObject& safeArea) {
+engine::RectTransform& BuildBar(const UiKit& kit, engine::GameObject& safeArea,
+                                UpgradeParts& parts) {
     engine::GameObject& bar = kit.Object(UpgradeScene::kBar, safeArea, CardLayout::kBar);
-    CostUpgradeButton* cost = BuildCost(kit, bar);
-    MetroUpgradeButton* metro = BuildMetro(kit, bar);
-    BuildOffline(kit, bar);
-    BuildSpeed(kit, bar);
-    return {bar.GetComponent<engine::RectTransform>(), cost, metro};
+    parts.cost = BuildCost(kit, bar);
+    parts.metro = BuildMetro(kit, bar);
+    parts.upgradeButtons = {parts.cost, parts.metro, BuildOffline(kit, bar), BuildSpeed(kit, bar)};
+    return *bar.GetComponent<engine::RectTransform>();
 }
 
 // ---- station upgrade panel ------------------------------------------------------------------
@@ -185,8 +183,8 @@ engine::GameObject* MaxBadge(const UiKit& kit, engine::GameObject& parent) {
 }
 
 /// Below the action: where its rewarded-ad alternative goes.
-void ActionRewardedSlot(const UiKit& kit, engine::GameObject& parent) {
-    RewardedSlot(kit, parent, PanelLayout::kRewarded);
+engine::GameObject* ActionRewardedSlot(const UiKit& kit, engine::GameObject& parent) {
+    return RewardedSlot(kit, parent, PanelLayout::kRewarded);
 }
 
 /// The seats level, as the Seats card counts it, from which station upgrades and trains open.
@@ -232,7 +230,7 @@ void BuildPassengerContent(const UiKit& kit, engine::GameObject& body, StationUp
     ui._stationLevel = LevelCaption(kit, content, "StationLevel");
     ui._upgradePassengers =
         BuildAction(kit, content, "Upgrade", "Upgrade", ui._passengerUpgradePrice);
-    ActionRewardedSlot(kit, content);
+    ui._upgradePassengersRewarded = ActionRewardedSlot(kit, content);
     ui._passengerMax = MaxBadge(kit, content);
     ui._passengersLocked =
         LockOverlay(kit, content, "Evolve the seats to unlock",
@@ -250,7 +248,7 @@ void BuildTrainContent(const UiKit& kit, engine::GameObject& body, StationUpgrad
     ui._trainUpgradeContent = &kit.Object("Upgrade", content, {.size = PanelLayout::kContent.size});
     ui._upgradeTrain = BuildAction(kit, *ui._trainUpgradeContent, "Button", "Upgrade train",
                                    ui._trainUpgradePrice);
-    ActionRewardedSlot(kit, *ui._trainUpgradeContent);
+    ui._upgradeTrainRewarded = ActionRewardedSlot(kit, *ui._trainUpgradeContent);
     ui._trainMax = MaxBadge(kit, *ui._trainUpgradeContent);
     ui._trainLocked =
         LockOverlay(kit, content, "Evolve the seats and upgrade the station",
@@ -316,11 +314,12 @@ StationUpgradeUI& BuildPanel(const UiKit& kit, engine::GameObject& canvas) {
 
 UpgradeParts UpgradeScene::Install(const UiKit& kit, const MetroParts& metro) {
     engine::Canvas& canvas = kit.Canvas(kCanvas, ScreenLayout::Sorting::kUpgrades);
-    StationUpgradeUI& panel = BuildPanel(kit, canvas.GetGameObject());
-    const Bar bar = BuildBar(kit, canvas.SafeAreaRect().GetGameObject());
+    UpgradeParts parts;
+    parts.stationPanel = &BuildPanel(kit, canvas.GetGameObject());
+    parts.cards = &BuildBar(kit, canvas.SafeAreaRect().GetGameObject(), parts);
     metro.manager.hooks.showStationUpgrade.Connect(
         [](StationMetro& station) { StationUpgradeUI::Show(station); });
-    return {bar.rect, &panel, bar.cost, bar.metro};
+    return parts;
 }
 
 }  // namespace game

@@ -4,10 +4,13 @@
 // map's controls and under the header (with its tuning panel) and the shell's popups.
 //
 // Object names (for scripted taps): "UpgradeCanvas/SafeArea/UpgradeBar/<Cost|Metro|Offline|
-// Speed>UpgradeButton/Button"; the panel "UpgradeCanvas/StationUpgradeUI" with
-// "Body/PassengerTab", "Body/TrainTab", "Body/PassengerContent/Upgrade",
-// "Body/TrainContent/Buy/Button" and "Body/TrainContent/Upgrade/Button".
+// Speed>UpgradeButton/Button" (its rewarded-ad slot ".../Rewarded"); the panel
+// "UpgradeCanvas/StationUpgradeUI" with "Body/PassengerTab", "Body/TrainTab",
+// "Body/PassengerContent/Upgrade", "Body/TrainContent/Buy/Button" and
+// "Body/TrainContent/Upgrade/Button".
 #pragma once
+
+#include <array>
 
 #include "game/metro/MetroParts.h"
 
@@ -21,6 +24,7 @@ class CostUpgradeButton;
 class MetroUpgradeButton;
 class StationUpgradeUI;
 class UiKit;
+class UpgradeButton;
 
 /// What the upgrade controls built, for the parts installed after them; all empty when they
 /// are left out.
@@ -31,6 +35,8 @@ struct UpgradeParts {
     /// The income and the seats cards (the tutorial points at them).
     CostUpgradeButton* cost = nullptr;
     MetroUpgradeButton* metro = nullptr;
+    /// The four cards: income, seats, offline, speed; each with its rewarded-ad slot.
+    std::array<UpgradeButton*, 4> upgradeButtons{};
 };
 
 class UpgradeScene {

@@ -369,6 +369,7 @@ void SaveAndLoad::SaveLine(const LineMetro& line) {
     if (store == nullptr) {
         return;
     }
+    const UnpaidUpgrade unpaid = unpaidUpgrade();
     std::string open, train, level, price, trainsLevel, trainsOnLine;
     for (const Point* point : line.points) {
         const StationMetro* station = point->AsStation();
@@ -383,7 +384,9 @@ void SaveAndLoad::SaveLine(const LineMetro& line) {
         }
         open += "1";
         train += station->IsActiveTrain() ? "1" : "0";
-        level += std::to_string(station->StationLevel());
+        const bool onTrial = unpaid.station == station;
+        level += std::to_string(onTrial && !unpaid.trains ? unpaid.levelBefore
+                                                          : station->StationLevel());
         price += SaveFormat::WriteDouble(station->StationPrice()) + "/";
         // One digit per point, the level all trains of the station share, so the entries stay
         // aligned with the points when a station holds more than one train.
@@ -391,6 +394,8 @@ void SaveAndLoad::SaveLine(const LineMetro& line) {
             trainsLevel += "0";
         } else if (station->Trains().empty()) {
             trainsLevel += std::to_string(station->TrainStartLevel);
+        } else if (onTrial && unpaid.trains) {
+            trainsLevel += std::to_string(unpaid.levelBefore);
         } else {
             trainsLevel += std::to_string(station->TrainLevel());
         }

@@ -61,6 +61,7 @@ class GameManager;
 class Level;
 class LineMetro;
 class Point;
+class StationMetro;
 
 class SaveAndLoad : public engine::Component {
 public:
@@ -86,6 +87,15 @@ public:
     /// Ends a free station-upgrade trial before the quit save, so the trial level is not kept
     /// (FreeUpgradeController.DropUpgradeBeforeSaveGame). The free-upgrade offer connects it.
     Hook<void()> dropUpgradeBeforeSaveGame;
+    /// A station upgrade on trial, not paid for: every save stores the level from before it,
+    /// so a game that ends without a quit (the phone stops it in the background) never keeps
+    /// it. The free-upgrade offer connects it; no station: nothing on trial.
+    struct UnpaidUpgrade {
+        const StationMetro* station = nullptr;
+        bool trains = false;  ///< its trains' level, else its passenger level
+        int levelBefore = 0;
+    };
+    Hook<UnpaidUpgrade()> unpaidUpgrade;
     /// Sets the keys other parts keep beside the save (never the save format's own), just before
     /// SaveLevel commits, so the same commit makes them durable. The transit statistics connect it.
     Hook<void(engine::PreferencesStore& store)> saveAlongside;

@@ -4,6 +4,7 @@
 #include "game/economy/EconomyScene.h"
 #include "game/economy/UpgradeScene.h"
 #include "game/progress/ProgressScene.h"
+#include "game/rewards/RewardsScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/SampleScene.h"
 #include "game/setup/AdvertisingHooks.h"
@@ -39,6 +40,9 @@ void GameScenes::Register(engine::Runtime& rt, GameScenesOptions options) {
         const ShellParts shell = options.shell
                                      ? ShellScene::Install(kit, metro, economy, upgrades, progress)
                                      : ShellParts{};
+        if (options.shell) {
+            RewardsScene::Install(kit, metro, economy, upgrades, progress, shell);
+        }
         AdvertisingHooks::Connect(metro, economy, progress, shell);
         StatsScene::Install(kit, metro, economy, progress, shell);
         const TutorialParts tutorial = TutorialScene::Install(kit, metro, economy, upgrades, shell);

@@ -5,8 +5,9 @@
 // manager, the camera and the levels (MetroParts); then the economy (purchase button, upgrade
 // controllers), the upgrade controls, the progression (save and load, level completion, header,
 // tuning panel), unless left out the presentation shell (audio, vibration, popups, camera
-// layer), the transit statistics (their popup only with the shell) and the tutorial are installed
-// in that order, and the advertising side is connected to them (AdvertisingHooks); the
+// layer) with the rewards on it (rewarded-ad buttons, offline reward, bonuses, free upgrade,
+// free money), the transit statistics (their popup only with the shell) and the tutorial are
+// installed in that order, and the advertising side is connected to them (AdvertisingHooks); the
 // tutorial's "finished" goes to the ad manager's interstitial policy. Each install returns a
 // record of what it built and takes
 // the records it needs, so the order is the compiler's to check and no part looks for another's

@@ -87,6 +87,7 @@ void CameraManager::RemapReferences(const engine::CloneMap& map) {
     map.Remap(_safeArea);
     map.Remap(_header);
     map.Remap(_cards);
+    map.Remap(_aboveCards);
     map.Remap(_offerButton);
 }
 
@@ -126,6 +127,9 @@ engine::Rect CameraManager::MeasureVisibleScreenRect() const {
     }
     if (const engine::RectTransform* cards = _cards.Get(); Shown(cards)) {
         bottom = std::max(bottom, cards->ScreenPointOf({1.0f, 1.0f}).y);
+    }
+    if (const engine::RectTransform* row = _aboveCards.Get(); Shown(row)) {
+        bottom = std::max(bottom, row->ScreenPointOf({1.0f, 1.0f}).y);
     }
     if (top <= bottom) {
         return area;  // covered all over: a screen this small shows the map under them

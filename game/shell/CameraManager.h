@@ -4,7 +4,8 @@
 // station cursor) that points to the next station to buy.
 //
 // The map is seen through the visible area: the safe area between the header's band at the top
-// and the upgrade cards at the bottom (`_header`, `_cards`; the whole safe area without them).
+// and the upgrade cards at the bottom (`_header`, `_cards`; the whole safe area without them),
+// and above the row of the cards' rewarded-ad alternatives where there is one (`_aboveCards`).
 // Every rule below works on that area, not on the whole screen.
 //
 // Panning and pinch zoom are the engine's gesture components (DragPanCamera, PinchZoomCamera),
@@ -87,6 +88,9 @@ public:
     /// What covers the map at the top (the header's band) and at the bottom (the upgrade cards).
     engine::Ref<engine::RectTransform> _header;
     engine::Ref<engine::RectTransform> _cards;
+    /// Optional: a row over the cards that covers the map too (their rewarded-ad
+    /// alternatives); the map is seen above it.
+    engine::Ref<engine::RectTransform> _aboveCards;
     /// The price button over the station on offer, framed with it while it is shown.
     engine::Ref<engine::RectTransform> _offerButton;
     /// The station offered for purchase (the stations controller's NextToBuyStation); while it

@@ -73,6 +73,22 @@ struct Palette {
     static constexpr Color kTabIconSelected = kGold;
     static constexpr Color kTabIconUnselected{0.55f, 0.57f, 0.62f, 1.0f};
 
+    // ---- rewards -----------------------------------------------------------------------------
+    /// The rewarded-ad button while an advertisement is ready, and while none is.
+    static constexpr Color kAdReady{0.93f, 0.55f, 0.13f, 1.0f};
+    static constexpr Color kAdWaiting{0.62f, 0.6f, 0.58f, 1.0f};
+    /// The bonus offers: speed, income and vip, each its own colour on the light map.
+    static constexpr Color kSpeedBonus{0.2f, 0.5f, 0.9f, 1.0f};
+    static constexpr Color kMoneyBonus{0.16f, 0.62f, 0.34f, 1.0f};
+    static constexpr Color kVipBonus{0.56f, 0.3f, 0.78f, 1.0f};
+    /// A bonus countdown's colour in its last seconds (it pulses towards it).
+    static constexpr Color kTimerAlert{1.0f, 0.427f, 0.427f, 1.0f};
+    /// The free-upgrade card over its station.
+    static constexpr Color kOfferCard{1.0f, 1.0f, 1.0f, 0.96f};
+    /// The shop button, and the badge of a free collection on it.
+    static constexpr Color kShopButton = kGold;
+    static constexpr Color kBadge{0.86f, 0.2f, 0.2f, 1.0f};
+
     // ---- the developer's tuning panel --------------------------------------------------------
     /// Opaque: nothing of the game shows through the panel.
     static constexpr Color kToolBackground{0.05f, 0.05f, 0.08f, 1.0f};

@@ -5,8 +5,9 @@
 // centre. Colours are in Palette; the map's world units are in game/metro/SceneLayout.h.
 //
 // Sections: canvas order · shared shapes · purchase button · upgrade cards · station panel ·
-// header and save notice · tuning panel · settings button · stats button · popups · save and
-// backups · stats popup · tutorial hand · loading screen and terms panel · content error screen.
+// header and save notice · tuning panel · settings button · stats button · popups · rewards (ad
+// button, offer row, free upgrade, reward popups) · save and backups · stats popup · tutorial hand
+// · loading screen and terms panel · content error screen.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -20,6 +21,11 @@ struct ScreenLayout {
     /// The order of the game's canvases, bottom to top (a canvas with a higher order draws over
     /// the others and takes taps first).
     struct Sorting {
+        /// The free-upgrade offer over its station: a map marker, under the purchase button.
+        static constexpr int kMapOffers = -12;
+        /// The row of bonus offers and the shop button under the header: over the map, under
+        /// the purchase button and the station panel, so it never covers those.
+        static constexpr int kOfferRow = -11;
         static constexpr int kMap = -10;  ///< the purchase button, over the map
         /// The upgrade cards and the station panel: over the map's controls, under the header.
         static constexpr int kUpgrades = -5;
@@ -46,6 +52,9 @@ struct ScreenLayout {
         static constexpr Place kButton{.size = {300.0f, 110.0f}};
         static constexpr float kCorner = 30.0f;
         static constexpr float kPriceFont = 56.0f;
+        /// The rewarded-ad alternative, just under the price while it is out of reach.
+        static constexpr Place kRewarded{.position = {0.0f, -kButton.size.y / 2.0f - 54.0f},
+                                         .size = {300.0f, 90.0f}};
     };
 
     /// A price pill: a coin at its left end and the price in the rest of it; the widest price
@@ -80,8 +89,18 @@ struct ScreenLayout {
         /// The price pill, and the "MAX" in its place.
         static constexpr Place kPill{.position = {0.0f, -96.0f}, .size = Pill::kSize};
         static constexpr float kMaxFont = 40.0f;
-        /// The rewarded-ad alternative's place, above the card.
-        static constexpr Place kRewarded{.position = {0.0f, kSize.y}, .size = {kSize.x, 90.0f}};
+        /// The rewarded-ad alternatives' row, just above the cards (the map is seen above it).
+        static constexpr float kRewardedGap = 6.0f;
+        static constexpr float kRewardedHeight = 64.0f;
+        static constexpr Place kRewardedRow{.position = {0.0f, kRewardedGap},
+                                            .size = {0.0f, kRewardedHeight},
+                                            .anchor = {0.0f, 1.0f},
+                                            .pivot = Vector2{0.5f, 0.0f},
+                                            .anchorMax = Vector2{1.0f, 1.0f}};
+        /// A card's rewarded-ad alternative, in that row above the card.
+        static constexpr Place kRewarded{
+            .position = {0.0f, kSize.y / 2.0f + kRewardedGap + kRewardedHeight / 2.0f},
+            .size = {kSize.x, kRewardedHeight}};
         /// The ring that marks a seats card that evolves, just inside the card's edge.
         static constexpr Place kEvolveRing{.size = {kSize.x - 8.0f, kSize.y - 8.0f}};
     };
@@ -275,6 +294,111 @@ struct ScreenLayout {
         static constexpr Place kVersion{.position = {0.0f, -kHeight / 2.0f + 60.0f},
                                         .size = {400.0f, 60.0f}};
         static constexpr float kVersionFont = Popup::kBodyFont * 0.8f;
+    };
+
+    /// The rewarded-ad button: a caption with the advertisement's mark at its left end, or a
+    /// "loading" mark while no advertisement is ready.
+    struct AdButton {
+        static constexpr float kCaptionFont = 38.0f;
+        /// The mark's box, at the left end of the button (x from the button's left edge).
+        static constexpr float kMarkInset = 44.0f;
+        static constexpr Vector2 kMarkSize{44.0f, 44.0f};
+        static constexpr Vector2 kMarkPlay{20.0f, 22.0f};  ///< the triangle in the mark
+        static constexpr float kLoadingDot = 10.0f;
+        static constexpr float kLoadingDotGap = 14.0f;
+        /// The caption leaves the mark's box free.
+        static constexpr float kCaptionInset = 84.0f;
+    };
+
+    /// The row under the header: the three bonus offers from the left, the shop button at the
+    /// right, all inside the safe area, over the top of the map.
+    struct OfferRow {
+        static constexpr float kGap = 8.0f;  ///< between the header's band and the row
+        static constexpr float kHeight = 112.0f;
+        static constexpr Place kRow{.position = {0.0f, -Header::kHeight - kGap},
+                                    .size = {0.0f, kHeight},
+                                    .anchor = {0.0f, 1.0f},
+                                    .pivot = Vector2{0.5f, 1.0f},
+                                    .anchorMax = Vector2{1.0f, 1.0f}};
+        static constexpr Vector2 kBonusSize{112.0f, 112.0f};
+        static constexpr float kSideInset = 24.0f;
+        static constexpr float kBonusStep = kBonusSize.x + 14.0f;
+        /// The i-th bonus: from the row's left edge.
+        static constexpr Place BonusAt(int i) {
+            return {
+                .position = {kSideInset + kBonusSize.x / 2.0f + kBonusStep * static_cast<float>(i),
+                             0.0f},
+                .size = kBonusSize,
+                .anchor = {0.0f, 0.5f}};
+        }
+        static constexpr float kRing = 8.0f;  ///< the draining ring of a timed offer
+        static constexpr Place kSymbol{.position = {0.0f, 10.0f}, .size = {100.0f, 54.0f}};
+        static constexpr float kSymbolFont = 40.0f;
+        static constexpr Place kCaption{.position = {0.0f, -30.0f}, .size = {100.0f, 30.0f}};
+        static constexpr float kCaptionFont = 22.0f;
+        /// The running bonus: its countdown, and the length of the next extension under it.
+        static constexpr Place kTimer{.position = {0.0f, -6.0f}, .size = {108.0f, 40.0f}};
+        static constexpr float kTimerFont = 30.0f;
+        static constexpr Place kNextExtension{.position = {0.0f, -36.0f}, .size = {100.0f, 26.0f}};
+        static constexpr float kNextExtensionFont = 20.0f;
+        static constexpr Place kActiveSymbol{.position = {0.0f, 26.0f}, .size = {100.0f, 36.0f}};
+        static constexpr float kActiveSymbolFont = 28.0f;
+        static constexpr Place kShop{.position = {-kSideInset - kBonusSize.x / 2.0f, 0.0f},
+                                     .size = kBonusSize,
+                                     .anchor = {1.0f, 0.5f}};
+        /// The badge of a free collection, on the shop button's top-right corner.
+        static constexpr Place kBadge{.position = {40.0f, 40.0f}, .size = {40.0f, 40.0f}};
+        static constexpr float kBadgeFont = 28.0f;
+    };
+
+    /// The free upgrade offered over a station: a small card that hangs above it.
+    struct FreeUpgrade {
+        static constexpr Vector2 kSize{330.0f, 200.0f};
+        /// From the station's point to the card's bottom edge: clear of the station and its
+        /// seat counter.
+        static constexpr float kLift = 70.0f;
+        static constexpr Place kCard{.size = kSize, .pivot = Vector2{0.5f, 0.0f}};
+        static constexpr Place kIcons{.position = {-118.0f, 30.0f}, .size = {60.0f, 60.0f}};
+        static constexpr Place kTitle{.position = {36.0f, 50.0f}, .size = {230.0f, 44.0f}};
+        static constexpr float kTitleFont = 30.0f;
+        static constexpr Place kApply{.position = {0.0f, -46.0f}, .size = {290.0f, 84.0f}};
+        static constexpr float kApplyFont = 34.0f;
+        static constexpr Place kTimer{.position = {36.0f, 6.0f}, .size = {230.0f, 60.0f}};
+        static constexpr float kTimerFont = 48.0f;
+        /// The keep-it button, under the card's title while the trial runs out.
+        static constexpr Place kKeep{.position = {0.0f, -52.0f}, .size = {300.0f, 80.0f}};
+    };
+
+    /// The reward popups: an amount or an offer over one or two buttons.
+    struct RewardPopup {
+        static constexpr float kHeight = 820.0f;
+        static constexpr Place kMessage{.position = {0.0f, 150.0f}, .size = {720.0f, 110.0f}};
+        static constexpr Place kAmount{.position = {0.0f, 20.0f}, .size = {720.0f, 110.0f}};
+        static constexpr float kAmountFont = 96.0f;
+        static constexpr float kButtonsY = -220.0f;
+        static constexpr Vector2 kChoiceSize{360.0f, 150.0f};
+        static constexpr float kChoiceGap = 30.0f;
+        /// In a choice: the amount it pays over what it is.
+        static constexpr Place kChoiceAmount{.position = {0.0f, 26.0f}, .size = {260.0f, 60.0f}};
+        static constexpr float kChoiceAmountFont = 50.0f;
+        static constexpr Place kChoiceCaption{.position = {0.0f, -36.0f}, .size = {260.0f, 44.0f}};
+        static constexpr float kChoiceCaptionFont = 30.0f;
+        /// In the rewarded choice the texts leave the advertisement's mark free.
+        static constexpr float kChoiceTextShift = 30.0f;
+        static constexpr Place kWatch{.position = {0.0f, kButtonsY}, .size = Popup::kButtonSize};
+    };
+
+    /// The free-money popup's item: what it pays, then the free collection (or the wait for
+    /// it) and the rewarded alternative.
+    struct Shop {
+        static constexpr float kHeight = 900.0f;
+        static constexpr Place kReward{.position = {0.0f, 150.0f}, .size = {720.0f, 110.0f}};
+        static constexpr float kRewardFont = 96.0f;
+        static constexpr Place kNote{.position = {0.0f, 60.0f}, .size = {720.0f, 60.0f}};
+        static constexpr Place kFree{.position = {0.0f, -90.0f}, .size = Popup::kButtonSize};
+        static constexpr Place kTimer{.position = {0.0f, -90.0f}, .size = Popup::kButtonSize};
+        static constexpr float kTimerFont = 48.0f;
+        static constexpr Place kRewarded{.position = {0.0f, -250.0f}, .size = Popup::kButtonSize};
     };
 
     /// "Save and backups" (a column of buttons over a message), the list of backups, and the

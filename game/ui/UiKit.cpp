@@ -118,8 +118,12 @@ PricePill UiKit::Pill(const std::string& name, engine::GameObject& parent,
 KitButton UiKit::CardButton(engine::GameObject& object, engine::Color color, float corner) const {
     engine::Image& image = Shape(object, {.color = color, .corner = corner});
     auto* button = object.AddComponent<ScalableButton>();
-    object.AddComponent<ClickFeedback>()->feedback = engine::Ref<UiFeedback>(feedback_);
+    AddClickFeedback(object);
     return {button, &image};
+}
+
+void UiKit::AddClickFeedback(engine::GameObject& object) const {
+    object.AddComponent<ClickFeedback>()->feedback = engine::Ref<UiFeedback>(feedback_);
 }
 
 engine::Button& UiKit::Button(const std::string& name, engine::GameObject& parent,

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/world/SpriteRenderer.h"
@@ -116,6 +117,16 @@ public:
     /// pressed and clicks through the scene's feedback.
     KitButton CardButton(engine::GameObject& object, engine::Color color,
                          float corner = ScreenLayout::kCorner) const;
+    /// A kit button whose button component is a B (a ScalableButton with behaviour of its
+    /// own, such as the rewarded-ad button): the same look, press and click feedback.
+    template <class B>
+    B& CardButtonOf(engine::GameObject& object, engine::Color color,
+                    float corner = ScreenLayout::kCorner) const {
+        Shape(object, {.color = color, .corner = corner});
+        B& button = *object.AddComponent<B>();
+        AddClickFeedback(object);
+        return button;
+    }
     /// A kit button with a white caption ("Caption") when `caption` is not empty.
     engine::Button& Button(const std::string& name, engine::GameObject& parent, const Place& place,
                            engine::Color color, const std::string& caption,
@@ -139,6 +150,8 @@ private:
     UiKit(engine::Runtime& rt, UiFeedback& feedback) : rt_(&rt), feedback_(&feedback) {}
     /// The image of `look` on `object`; it takes touches.
     static engine::Image& Shape(engine::GameObject& object, const IconLook& look);
+    /// The scene's click feedback on the button of `object` (added after the button).
+    void AddClickFeedback(engine::GameObject& object) const;
 
     engine::Runtime* rt_;
     UiFeedback* feedback_;

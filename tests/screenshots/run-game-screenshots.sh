@@ -21,6 +21,7 @@ rushline=$1 sim=$2 compare=$3 reference=$4 out=$5
 mkdir -p "$out"
 source "$(dirname "$0")/start-xvfb.sh"
 source "$(dirname "$0")/references.sh"
+source "$(dirname "$0")/just-saved.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 shoot() {  # NAME DATA_DIR WIDTH HEIGHT [extra rushline arguments...]
@@ -43,11 +44,14 @@ shoot game-interstitial "$out/data-inter" 540 960 --frames 330 --tuning-panel \
   --install-attribution "$out/campaign.json" "${consent[@]}" "${open_all_but_one[@]}"
 # Twelve game minutes of a thrifty player: a few stations open, trains with passengers.
 "$sim" --data-dir "$out/data-played" --seconds 720 --fps 20 --bot greedy >/dev/null
+just_saved "$out/data-played"
 shoot game-played "$out/data-played" 540 960
 # An hour of it, on a phone's shape: the third map, a network wider than the screen is high.
 "$sim" --data-dir "$out/data-hour" --seconds 3600 --fps 20 --bot greedy >/dev/null
+just_saved "$out/data-hour"
 shoot game-hour-phone "$out/data-hour" 390 844
 # The same game's statistics, opened with a tap on their header button, behind a notch.
+just_saved "$out/data-hour"
 shoot game-stats-phone "$out/data-hour" 390 844 --notch --tap 30,73@200
 
 # The played game on a phone's shape with an accessibility switch turned on in the settings (the

@@ -21,6 +21,7 @@ rushline=$1 sim=$2 compare=$3 reference=$4 out=$5
 mkdir -p "$out"
 source "$(dirname "$0")/start-xvfb.sh"
 source "$(dirname "$0")/references.sh"
+source "$(dirname "$0")/just-saved.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 shoot() {  # NAME DATA_DIR FRAMES [extra rushline arguments...]
@@ -46,18 +47,21 @@ rm -rf "$out"/data-*
 # A fresh game starts on the loading screen: its consent form's "Consent" first, as a player.
 consent=(--tap 270,560@100)
 shoot tutorial-0-station "$out/data-0" 340 "${consent[@]}"
-# 270,328 is the price button of the first station on offer, where the hand is.
-shoot tutorial-1-income "$out/data-1" 1000 "${consent[@]}" --tap 270,328@220
+# 270,290 is the price button of the first station on offer, where the hand is.
+shoot tutorial-1-income "$out/data-1" 1000 "${consent[@]}" --tap 270,290@220
 
 "$sim" --data-dir "$out/data-2" --seconds 60 --fps 20 --bot greedy >/dev/null
 store "$out/data-2" TutorialStep=2 money=1000 openStationCurrentPrice=225
+just_saved "$out/data-2"
 shoot tutorial-2-seats "$out/data-2" 240
 
 "$sim" --data-dir "$out/data-3" --seconds 720 --fps 20 --bot greedy >/dev/null
 store "$out/data-3" TutorialStep=3 MetroLevel=12 money=100000
 cp -r "$out/data-3" "$out/data-3-panel"
+just_saved "$out/data-3"
 shoot tutorial-3-station "$out/data-3" 240
-shoot tutorial-3-panel "$out/data-3-panel" 300 --tap 270,700@200
+just_saved "$out/data-3-panel"
+shoot tutorial-3-panel "$out/data-3-panel" 300 --tap 258,658@200
 
 status=0
 check_references "$compare" "$reference" "$out" tutorial-0-station tutorial-1-income \

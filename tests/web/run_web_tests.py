@@ -90,6 +90,7 @@ PHONE_CONSENT = (585, 1440)      # centre of "Consent" in the form on the phone
 CONSENT = (270, 560)             # the same in the 540 x 960 page
 CONSENT_FRAME = 100
 PLAY_FRAME = 200
+PHONE_SHOP = (1020, 315)         # centre of the shop button under the header there
 
 
 # ---- PNG ------------------------------------------------------------------------------------
@@ -616,6 +617,7 @@ class Suite:
         self.failures = []
         self.phone_driver = None
         self.phone_start = None  # data URL of the phone's level-start picture, once taken
+        self.phone_starts = 0
 
     def close(self):
         if self.phone_driver:
@@ -693,7 +695,11 @@ class Suite:
 
     def phone_start_picture(self):
         if not self.phone_start:
-            self.phone_start = self.phone_game("phone-game-start", "store=phone-start-%d" % os.getpid())
+            # A store of its own each time: a second start on the same one would be a player's
+            # return (the first one saved), with the offline reward's popup.
+            self.phone_starts += 1
+            self.phone_start = self.phone_game("phone-game-start", "store=phone-start-%d-%d" % (
+                os.getpid(), self.phone_starts))
         return self.phone_start
 
     def checks(self, name, argument=""):
@@ -833,11 +839,11 @@ class Suite:
                    and start["parameters"]["station_count"] == "0", "level_start: %s" % start)
         self.check([e["id"] for e in events] == sorted(e["id"] for e in events), "not in the log's order")
 
-    def phone_played_store(self, name, seconds, campaign=None):
+    def phone_played_store(self, name, seconds, campaign=None, away=0):
         """Puts a save of the headless player after `seconds` of its greedy play (of an install
-        from `campaign`, the install's conversion data as JSON text, if given) into the phone's
-        local storage; the store's name (the page's `store=`), the saved table and the player's
-        data directory."""
+        from `campaign`, the install's conversion data as JSON text, if given), stamped `away`
+        seconds ago, into the phone's local storage; the store's name (the page's `store=`), the
+        saved table and the player's data directory."""
         if not self.args.sim:
             raise Skipped("needs --sim PATH (the headless player rushline-sim) for a saved game")
         data = os.path.join(self.args.artifacts or os.path.join(self.args.build, "web-test-data"), name)
@@ -852,8 +858,10 @@ class Suite:
             command += ["--install-attribution", attribution]
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL, env=environment, timeout=120)
         saved = preferences_json(os.path.join(data, "preferences.sqlite"))
-        # The save is stamped now, so nothing treats the page's start as a return after a long absence.
-        saved["values"]["lastSessionDate"] = ["s", time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime())]
+        # The save is stamped `away` seconds ago (by default now, so nothing treats the page's
+        # start as a return after a long absence).
+        saved["values"]["lastSessionDate"] = ["s", time.strftime("%Y-%m-%dT%H:%M:%SZ",
+                                                                 time.gmtime(time.time() - away))]
         store = "%s-%d" % (name, os.getpid())
         self.phone_storage(store, json.dumps(saved))
         return store, saved["values"], data
@@ -866,11 +874,12 @@ class Suite:
                   "Object.keys(localStorage).filter(k => k.startsWith(key)).forEach(k => localStorage.removeItem(k));"
                   "if (arguments[1] !== null) localStorage.setItem(key, arguments[1]);", store, text)
 
-    def phone_after_play(self, name, seconds, query="", compare=True):
+    def phone_after_play(self, name, seconds, query="", compare=True, away=0):
         """The phone picture (reference/NAME.png, unless compare=False) of the game a save of the
-        headless player leaves after `seconds` of its greedy play, put into local storage (and
-        `query` added to the page's address); its data URL."""
-        store, _, _ = self.phone_played_store(name, seconds)
+        headless player leaves after `seconds` of its greedy play, put into local storage, the
+        page started `away` seconds after that save (with `query` added to its address); its data
+        URL."""
+        store, _, _ = self.phone_played_store(name, seconds, away=away)
         try:
             # The headless player consented: the saved game goes straight on.
             return self.phone_game(name, "store=" + store + query, consent=False, compare=compare)
@@ -887,6 +896,16 @@ class Suite:
     def test_phone_game_screen_after_an_hour(self):
         # An hour of it: the third map, its network framed between the header and the cards.
         self.phone_after_play("phone-game-hour", 3600)
+
+    def test_phone_rewards_offline_popup_after_a_day_away(self):
+        # Back after a day (the pay stops at its cap, so the amount does not follow the page's
+        # load time): the popup comes even without a rewarded ad (its triple claim looks
+        # unavailable) once its wait for one is over.
+        self.phone_after_play("phone-rewards-offline", 120, away=86400)
+
+    def test_phone_rewards_shop_opens_from_its_button(self):
+        self.phone_game("phone-rewards-shop", "store=phone-shop-%d&tap=%d,%d@%d" % (
+            (os.getpid(),) + PHONE_SHOP + (PLAY_FRAME + 20,)))
 
     def test_phone_stats_of_an_hour_open_from_a_scripted_tap(self):
         url = self.phone_after_play("phone-game-stats", 3600, "&tap=%d,%d@60" % PHONE_STATS)

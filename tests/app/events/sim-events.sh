@@ -12,11 +12,14 @@ store="--data-dir $dir/data"
 "$sim" $store --seconds 3600 --fps 20 --bot greedy --ads --report "$dir/hour.csv" >/dev/null ||
     fail "the simulated hour failed"
 
-# The report's columns: ...,interstitial_ads (9),banner_ads (10),events_per_minute (11).
+# The report's columns: ...,rewarded_ads (8),interstitial_ads (9),banner_ads (10),
+# events_per_minute (11). The bot takes every bonus with a rewarded ad, and each ad restarts the
+# gap before an interstitial, so an hour may hold rewarded ones only.
 reported=$(awk -F, 'NR > 1 { s += $11 } END { print s }' "$dir/hour.csv")
+rewarded=$(awk -F, 'NR > 1 { s += $8 } END { print s }' "$dir/hour.csv")
 interstitials=$(awk -F, 'NR > 1 { s += $9 } END { print s }' "$dir/hour.csv")
 [ "$(wc -l <"$dir/hour.csv")" -eq 61 ] || fail "an hour is 60 rows of the report"
-[ "$interstitials" -gt 0 ] || fail "no interstitial in an hour of play with ads"
+[ "$rewarded" -gt 0 ] || fail "no rewarded ad in an hour of play with ads"
 
 counts=$("$events" $store --counts) || fail "counting failed"
 echo "$counts" | tail -1 | grep -q "^ *$reported  events in all" ||
@@ -24,6 +27,9 @@ echo "$counts" | tail -1 | grep -q "^ *$reported  events in all" ||
 watched=$("$events" $store --name video_ads_watch | grep -c '"ad_type":"interstitial"')
 [ "$watched" -eq "$interstitials" ] ||
     fail "$interstitials interstitials in the report, $watched watched in the store"
+watched=$("$events" $store --name video_ads_watch | grep -c '"ad_type":"rewarded"')
+[ "$watched" -eq "$rewarded" ] ||
+    fail "$rewarded rewarded ads in the report, $watched watched in the store"
 "$events" $store --name level_start | head -1 | grep -q 'run 1  analytics    level_start  flushed  {"level_number":"0"' ||
     fail "the first level's start must be stored as sent and flushed"
 "$events" $store --name level_finish | grep -q '"level_count":"0"' ||

@@ -13,12 +13,14 @@ TEST(SimOptions, DefaultsWithoutArguments) {
     EXPECT_TRUE(r.options->dataDir.empty());
     EXPECT_TRUE(r.options->reportPath.empty());
     EXPECT_FALSE(r.options->printState);
+    EXPECT_FALSE(r.options->ads);
+    EXPECT_FALSE(r.options->awaySeconds.has_value());
 }
 
 TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
     const auto r = SimOptionsParser::Parse(std::vector<std::string>{
         "--data-dir", "/tmp/x", "--seconds=3600", "--fps", "30", "--seed=42", "--bot", "greedy",
-        "--report", "out.csv", "--state", "--save-log", "saves.jsonl"});
+        "--report", "out.csv", "--state", "--save-log", "saves.jsonl", "--ads", "--away=7200"});
     ASSERT_TRUE(r.options.has_value()) << r.error;
     EXPECT_EQ(r.options->dataDir, "/tmp/x");
     EXPECT_EQ(r.options->seconds, 3600.0);
@@ -28,6 +30,8 @@ TEST(SimOptions, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(r.options->reportPath, "out.csv");
     EXPECT_TRUE(r.options->printState);
     EXPECT_EQ(r.options->saveLogPath, "saves.jsonl");
+    EXPECT_TRUE(r.options->ads);
+    EXPECT_EQ(r.options->awaySeconds, 7200.0);
 }
 
 TEST(SimOptions, RejectsBadCommandLinesWithAReason) {
@@ -42,6 +46,9 @@ TEST(SimOptions, RejectsBadCommandLinesWithAReason) {
         {"--data-dir", ""},    {"--report="},
         {"--frobnicate"},      {"extra"},
         {"--state=yes"},       {"--save-log"},
+        {"--ads=no"},          {"--away"},
+        {"--away", "-60"},     {"--away", "soon"},
+        {"--away", "nan"},
     };
     for (const auto& args : bad) {
         const auto r = SimOptionsParser::Parse(args);
@@ -53,7 +60,7 @@ TEST(SimOptions, RejectsBadCommandLinesWithAReason) {
 TEST(SimOptions, UsageNamesEveryOption) {
     const std::string usage = SimOptionsParser::Usage();
     for (const char* name : {"--data-dir", "--seconds", "--fps", "--seed", "--bot", "--report",
-                             "--state", "--save-log"}) {
+                             "--state", "--save-log", "--ads", "--away"}) {
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     }
     // A player reads it: it speaks of the game, not of the engine's scenes.

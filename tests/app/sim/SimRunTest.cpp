@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,6 +57,46 @@ SimResult Sim(const ScratchDir& scratch, const std::string& arguments,
                                 arguments + " >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
+}
+
+/// The report's rows after its header, each cell under its column's name.
+std::vector<std::map<std::string, std::string>> ReportRows(const std::string& csv) {
+    const auto cells = [](const std::string& line) {
+        std::vector<std::string> out(1);
+        for (char c : line) {
+            if (c == ',') {
+                out.emplace_back();
+            } else {
+                out.back().push_back(c);
+            }
+        }
+        return out;
+    };
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    const std::vector<std::string> header = cells(line);
+    std::vector<std::map<std::string, std::string>> rows;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> row = cells(line);
+        EXPECT_EQ(row.size(), header.size()) << line;
+        auto& named = rows.emplace_back();
+        for (std::size_t i = 0; i < row.size() && i < header.size(); ++i) {
+            named[header[i]] = row[i];
+        }
+    }
+    return rows;
+}
+
+/// The report's column `name` of the row of game second `seconds`, as a number.
+double Column(const std::string& csv, const std::string& name, int seconds) {
+    for (const auto& row : ReportRows(csv)) {
+        if (row.at("seconds") == std::to_string(seconds) && row.contains(name)) {
+            return std::stod(row.at(name));
+        }
+    }
+    ADD_FAILURE() << "no " << name << " at " << seconds << " in\n" << csv;
+    return -1.0;
 }
 
 TEST(SimRun, ASecondRunContinuesTheSavedGame) {
@@ -247,7 +288,8 @@ TEST(SimRun, TheReportHasOneRowPerGameMinute) {
     const std::string csv = ReadAll(scratch / "report.csv");
     EXPECT_EQ(csv.rfind("seconds,money,money_per_second,level_index,stations_open,metro_level,"
                         "upgrades_bought,rewarded_ads,interstitial_ads,banner_ads,"
-                        "events_per_minute,tutorial_step,tutorial_shows\n",
+                        "events_per_minute,tutorial_step,tutorial_shows,offline_reward,"
+                        "offline_claimed,speed_bonus,money_bonus\n",
                         0),
               0u);
     EXPECT_NE(csv.find("\n60,"), std::string::npos);
@@ -296,11 +338,9 @@ TEST(SimRun, WithoutABotTheFirstTutorialStepWaitsForItsTap) {
     const std::string csv = ReadAll(scratch / "r.csv");
     EXPECT_NE(csv.find("\n60,"), std::string::npos);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
-    std::istringstream rows(csv);
-    std::string row;
-    std::getline(rows, row);  // the header
-    while (std::getline(rows, row)) {
-        EXPECT_TRUE(row.ends_with(",0,BuyMetroStep")) << row;
+    for (const auto& row : ReportRows(csv)) {
+        EXPECT_EQ(row.at("tutorial_step"), "0") << row.at("seconds");
+        EXPECT_EQ(row.at("tutorial_shows"), "BuyMetroStep") << row.at("seconds");
     }
 }
 
@@ -313,15 +353,10 @@ TEST(SimRun, TheGreedyBotPlaysThroughTheTutorial) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.State()["tutorialStep"], 4);
     // The step of each minute never goes back, across the level change on the way.
-    std::istringstream rows(ReadAll(scratch / "r.csv"));
-    std::string row;
-    std::getline(rows, row);
     int last = 0;
-    while (std::getline(rows, row)) {
-        const std::size_t shows = row.rfind(',');
-        const std::size_t step = row.rfind(',', shows - 1);
-        const int now = std::stoi(row.substr(step + 1, shows - step - 1));
-        EXPECT_GE(now, last) << row;
+    for (const auto& row : ReportRows(ReadAll(scratch / "r.csv"))) {
+        const int now = std::stoi(row.at("tutorial_step"));
+        EXPECT_GE(now, last) << row.at("seconds");
         last = now;
     }
     EXPECT_EQ(last, 4);
@@ -383,6 +418,42 @@ TEST(SimRun, TheBotMovesOnFromACompleteLevel) {
     EXPECT_EQ(s["level"]["index"], 1);
     EXPECT_EQ(s["gameData"]["curLevelIndex"], 1);
     EXPECT_LT(s["gameData"]["_money"].get<double>(), 1e29);  // the reset left 100 to spend
+}
+
+TEST(SimRun, ARunAfterAGapShowsTheOfflineRewardAndTheBotTakesItOnlyWithAds) {
+    for (const bool ads : {false, true}) {
+        SCOPED_TRACE(ads ? "--ads" : "no ads");
+        ScratchDir scratch;
+        const std::string dir = " --data-dir " + (scratch / "d") + " --fps 20 --bot greedy";
+        const std::string adsFlag = ads ? " --ads" : "";
+        ASSERT_EQ(Sim(scratch, dir + " --seconds 120" + adsFlag).status, 0);
+        const SimResult back = Sim(
+            scratch, dir + " --seconds 60 --away 3600 --report " + (scratch / "r.csv") + adsFlag);
+        ASSERT_EQ(back.status, 0) << back.err;
+        const std::string csv = ReadAll(scratch / "r.csv");
+        const double offered = Column(csv, "offline_reward", 60);
+        EXPECT_GT(offered, 0.0) << "an hour away pays";
+        // With ads the bot watches for the triple amount; without, it leaves the popup alone.
+        EXPECT_EQ(Column(csv, "offline_claimed", 60), ads ? 3.0 * offered : 0.0);
+    }
+}
+
+TEST(SimRun, WithAdsTheBotStartsTheBonusesWhenTheyAreOffered) {
+    ScratchDir scratch;
+    const SimResult run = Sim(scratch, "--data-dir " + (scratch / "d") +
+                                           " --fps 20 --seconds 120 --bot greedy --ads --report " +
+                                           (scratch / "r.csv"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string csv = ReadAll(scratch / "r.csv");
+    // The speed offer comes at 30 s and the money offer at 50 s; each runs a minute at least.
+    EXPECT_EQ(Column(csv, "speed_bonus", 60), 3.0);
+    EXPECT_EQ(Column(csv, "money_bonus", 60), 3.0);
+
+    const SimResult plain =
+        Sim(scratch, "--data-dir " + (scratch / "e") +
+                         " --fps 20 --seconds 60 --bot greedy --report " + (scratch / "p.csv"));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(Column(ReadAll(scratch / "p.csv"), "speed_bonus", 60), 1.0) << "no ads, no bonus";
 }
 
 }  // namespace

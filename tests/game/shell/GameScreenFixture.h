@@ -83,14 +83,22 @@ inline engine::Rect ScreenRectOf(engine::Harness& h, const std::string& path) {
     return rect != nullptr && o->ActiveInHierarchy() ? rect->ScreenRect() : engine::Rect{};
 }
 
-/// The safe area between the header's band and the upgrade cards, pixels: the part of the
-/// screen the map is seen through, as the header and the cards are laid out.
+/// The safe area between the header's band and the upgrade cards (with the row of their
+/// rewarded-ad alternatives), pixels: the part of the screen the map is seen through, as those
+/// are laid out.
 inline engine::Rect VisibleMapArea(engine::Harness& h) {
     const engine::Rect safe = h.GetScreen().SafeArea();
-    const engine::Rect header = ScreenRectOf(h, "HudCanvas/Header/Back");
-    const engine::Rect cards = ScreenRectOf(h, "UpgradeCanvas/SafeArea/UpgradeBar");
-    const float top = header.height > 0.0f ? std::min(safe.YMax(), header.YMin()) : safe.YMax();
-    const float bottom = cards.height > 0.0f ? std::max(safe.YMin(), cards.YMax()) : safe.YMin();
+    float top = safe.YMax();
+    if (const engine::Rect r = ScreenRectOf(h, "HudCanvas/Header/Back"); r.height > 0.0f) {
+        top = std::min(top, r.YMin());
+    }
+    float bottom = safe.YMin();
+    for (const char* below :
+         {"UpgradeCanvas/SafeArea/UpgradeBar", "UpgradeCanvas/SafeArea/UpgradeBar/RewardedRow"}) {
+        if (const engine::Rect r = ScreenRectOf(h, below); r.height > 0.0f) {
+            bottom = std::max(bottom, r.YMax());
+        }
+    }
     return {safe.x, bottom, safe.width, top - bottom};
 }
 

@@ -14,11 +14,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/desktop/DesktopWindow.h"
-#include "engine/gles/GlesRenderer.h"
 #include "engine/platform/desktop/DesktopPlatform.h"
 #include "engine/prefs/MemoryPreferences.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -34,96 +31,9 @@
 #include "sdk/ads/InterstitialAd.h"
 #include "sdk/ads/RewardedAd.h"
 #include "sdk/consent/ConsentService.h"
+#include "tests/screenshots/DesktopShooter.h"
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
-
-class Shooter {
-public:
-    bool Open(std::string* error) {
-        if (!window_.Open({540, 960, "Rushline SDK screenshots", false}, error)) {
-            return false;
-        }
-        window_.Attach(rt_);
-        rt_.EmplaceService<engine::EventSystem>(rt_);
-        rt_.SetService<engine::PreferencesStore>(std::make_unique<engine::MemoryPreferences>());
-        platform_ = static_cast<engine::DesktopPlatform*>(
-            &rt_.SetService<engine::Platform>(std::make_unique<engine::DesktopPlatform>(
-                rt_, engine::AppInfo{"com.rushline.sdk", "0"})));
-        render_ = &rt_.EmplaceService<engine::RenderSystem>(rt_);
-        auto renderer = std::make_unique<engine::GlesRenderer>();
-        if (!renderer->Initialize(error)) {
-            return false;
-        }
-        render_->SetRenderer(std::move(renderer));
-        engine::Font font;
-        if (font.BakeFile(engine::Font::DefaultFile(), {}, error)) {
-            render_->SetFont(std::move(font));
-        }
-        return true;
-    }
-    engine::Runtime& Rt() { return rt_; }
-    engine::DesktopPlatform& Platform() { return *platform_; }
-
-    void Run(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            Frame();
-        }
-    }
-    /// Clicks the centre of the UI object at `path` (press in one frame, release in the next).
-    bool Click(const std::string& path) {
-        engine::GameObject* o = rt_.FindPath(path);
-        auto* rect = o != nullptr ? o->GetComponent<engine::RectTransform>() : nullptr;
-        if (rect == nullptr || !o->ActiveInHierarchy()) {
-            std::cerr << "sdk-screenshots: nothing to click at " << path << "\n";
-            return false;
-        }
-        const engine::Vector2 at = rect->ScreenPointOf({0.5f, 0.5f});
-        auto& input = *rt_.GetService<engine::Input>();
-        input.MouseMove(at);
-        input.MouseDown(at);
-        Frame();
-        input.MouseUp(at);
-        Frame();
-        return true;
-    }
-    bool Shoot(const std::string& file) {
-        render_->RequestRedraw();
-        window_.PollEvents();
-        Feed();
-        rt_.Tick(kFrame);
-        const engine::Bitmap shot = render_->GetRenderer()->ReadPixels(window_.FramebufferWidth(),
-                                                                       window_.FramebufferHeight());
-        window_.SwapBuffers();
-        std::string error;
-        if (shot.Empty() || !shot.SavePng(file, &error)) {
-            std::cerr << "sdk-screenshots: " << file << ": " << error << "\n";
-            return false;
-        }
-        return true;
-    }
-
-private:
-    void Feed() {  // as the game does: the window's size and density, the platform's safe area
-        const engine::Screen& screen = engine::Screen::Of(rt_);
-        platform_->SetSurfaceSize(window_.FramebufferWidth(), window_.FramebufferHeight(),
-                                  screen.Dpi());
-    }
-    void Frame() {
-        window_.PollEvents();
-        Feed();
-        rt_.Tick(kFrame);
-        if (render_->DrewThisFrame()) {
-            window_.SwapBuffers();
-        }
-    }
-
-    engine::Runtime rt_;
-    engine::DesktopWindow window_;
-    engine::DesktopPlatform* platform_ = nullptr;
-    engine::RenderSystem* render_ = nullptr;
-};
 
 // A stand-in for the game under the ads: a map with one line, and a header.
 void BuildGame(engine::Runtime& rt) {
@@ -169,13 +79,20 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     engine::Log::SetEnabled(false);
-    Shooter s;
+    screenshots::DesktopShooter s("sdk-screenshots");
     std::string error;
-    if (!s.Open(&error)) {
+    if (!s.Open(540, 960, &error)) {
         std::cerr << "sdk-screenshots: " << error << "\n";
         return 1;
     }
     engine::Runtime& rt = s.Rt();
+    rt.SetService<engine::PreferencesStore>(std::make_unique<engine::MemoryPreferences>());
+    auto& platform = static_cast<engine::DesktopPlatform&>(rt.SetService<engine::Platform>(
+        std::make_unique<engine::DesktopPlatform>(rt, engine::AppInfo{"com.rushline.sdk", "0"})));
+    s.feed = [&] {  // as the game does: the window's size and density, the platform's safe area
+        platform.SetSurfaceSize(s.Window().FramebufferWidth(), s.Window().FramebufferHeight(),
+                                engine::Screen::Of(rt).Dpi());
+    };
     BuildGame(rt);
     adnet::AdNetworkSettings adSettings = adnet::AdNetworkSettings::Load();
     adSettings.ApplyOptions("revenueJitter=0");
@@ -214,7 +131,7 @@ int main(int argc, char** argv) {
     ok &= s.Shoot(out + "/interstitial.png");
     ok &= s.Click("AdNetworkCanvas/FullScreenAd/Content/Close");
 
-    s.Platform().SetSafeAreaSimulation(engine::SafeAreaSimulation::Notch());
+    platform.SetSafeAreaSimulation(engine::SafeAreaSimulation::Notch());
     adnet::BannerConfiguration top = bottom;
     top.position = adnet::BannerPosition::TopCenter;
     banner = network.CreateBannerAd("rushline-banner", top);
