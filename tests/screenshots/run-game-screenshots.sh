@@ -63,6 +63,7 @@ for shot in "game-colour-blind-phone 97 313" "game-large-text-phone 195 313"; do
   read -r name x y <<<"$shot"
   rm -rf "$out/data-$name"
   cp -r "$out/data-played" "$out/data-$name"
+  just_saved "$out/data-$name"
   # shellcheck disable=SC2046
   shoot "$name" "$out/data-$name" 390 844 --frames 300 $(settings_switch "$x" "$y")
 done

@@ -1506,8 +1506,8 @@ class Suite:
     # A station to buy at level start: its price tag, in CSS pixels and as a box of the picture;
     # and the filled start of the header's progress bar, which buying it fills (the header does
     # not move with the camera, which glides after a purchase and is placed afresh on a start).
-    PHONE_STATION_TAG = (199, 265)
-    PHONE_STATION_TAG_BOX = [487, 755, 707, 835]
+    PHONE_STATION_TAG = (198, 254)
+    PHONE_STATION_TAG_BOX = [484, 722, 704, 802]
     PHONE_PROGRESS_BOX = [216, 84, 282, 113]
 
     def test_a_tapped_station_stays_bought_after_a_reload(self):
