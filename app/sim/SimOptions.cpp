@@ -60,14 +60,17 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& o) {
             }
             return "is none or greedy, not " + Quoted(text);
         });
+    const auto file = [](std::string& into) {
+        return [&into](const std::string& text) -> std::string {
+            if (text.empty()) {
+                return "needs a file name";
+            }
+            into = text;
+            return {};
+        };
+    };
     CommandLineFlags::AddValue(*app, "--report", "FILE", "CSV, one row per game minute",
-                               [&o](const std::string& text) -> std::string {
-                                   if (text.empty()) {
-                                       return "needs a file name";
-                                   }
-                                   o.reportPath = text;
-                                   return {};
-                               });
+                               file(o.reportPath));
     CLI::Option* state = app->add_flag(
         "--state", o.printState, "print the final state as one JSON object on standard output");
     state->disable_flag_override();
@@ -88,15 +91,6 @@ std::unique_ptr<CLI::App> MakeApp(SimOptions& o) {
             return {};
         });
     CommandLineFlags::AddSdkFlags(*app, o.sdk);
-    const auto file = [](std::string& into) {
-        return [&into](const std::string& text) -> std::string {
-            if (text.empty()) {
-                return "needs a file name";
-            }
-            into = text;
-            return {};
-        };
-    };
     CommandLineFlags::AddValue(*app, "--save-log", "FILE",
                                "for tests: append every save's table and outcome as JSON lines",
                                file(o.saveLogPath));

@@ -19,9 +19,9 @@ SITE = {"index.html": "<html>", "rushline.wasm": "code", "rushline.wasm.br": "b"
 
 
 def load_writer():
-    spec = importlib.util.spec_from_file_location("write_service_worker", WRITER)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("write_service_worker", WRITER)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
